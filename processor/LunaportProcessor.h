@@ -1,0 +1,109 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+#include <juce_dsp/juce_dsp.h>
+
+#include "processor/ParameterTable.h"
+#include "processor/TQ_NewFloatParameter.h"
+#include "processor/TempoDivisions.h"
+#include "processor/clap/ClapJuceExtensions.h"
+
+#include <array>
+#include <atomic>
+#include <memory>
+
+/** The one object of a plug-in instance: answers every host call, owns the parameters,
+    the echo engine, the oversampler and the state that outlives the editor. */
+class LunaportAudioProcessor : public juce::AudioProcessor,
+                               public clap_juce_extensions::clap_juce_audio_processor_capabilities,
+                               public clap_juce_extensions::clap_properties
+{
+public:
+    LunaportAudioProcessor();
+    ~LunaportAudioProcessor() override;
+
+    //==============================================================================
+    const juce::String getName() const override;
+    void prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock) override;
+    void releaseResources() override;
+    void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
+    void processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
+    double getTailLengthSeconds() const override;
+    bool acceptsMidi() const override;
+    bool producesMidi() const override;
+    bool isMidiEffect() const override;
+    void reset() override;
+    juce::AudioProcessorEditor* createEditor() override;
+    bool hasEditor() const override;
+    int getNumPrograms() override;
+    int getCurrentProgram() override;
+    void setCurrentProgram (int index) override;
+    const juce::String getProgramName (int index) override;
+    void changeProgramName (int index, const juce::String& newName) override;
+    void getStateInformation (juce::MemoryBlock& destData) override;
+    void setStateInformation (const void* data, int sizeInBytes) override;
+    bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
+
+    using juce::AudioProcessor::processBlock;
+    using juce::AudioProcessor::processBlockBypassed;
+
+    //==============================================================================
+    // State and preset documents (StateDocument.cpp).
+    static constexpr const char* presetTag = "LunaportVX417_Preset";
+    static constexpr const char* versionText = "1.4";
+
+    void fillStateXml (juce::XmlElement& element);
+    void restoreStateFromXml (const juce::XmlElement& element);
+    void loadPresetFile (const juce::File& file);
+    int getVersionComponent (int which) const;
+
+    /** The current preset name. Written and read on the message thread and by the host's
+        state calls, so it is handed over under a small lock of its own. */
+    juce::String getPresetName() const;
+    void setPresetName (const juce::String& newName);
+
+    //==============================================================================
+    float currentPresetIndex = 0.0f;
+    std::atomic<bool> awaitingFirstPrepare { true };
+    std::atomic<bool> restoredBeforeFirstPrepare { false };
+
+    std::atomic<int> CurrentWidth { 1132 };
+    std::atomic<int> CurrentHeight { 401 };
+
+    juce::AudioPlayHead::CurrentPositionInfo hostPosition;
+    int hostTempo = 120;
+
+    std::array<TQ_NewFloatParameter*, ParamIndex::count> floatParameters {};
+
+    /** One lock byte per parameter index (0 unlocked); indexes 0..27 are in use. */
+    std::array<std::atomic<juce::uint8>, 100> ParameterLockTable {};
+
+    juce::AudioBuffer<float> dryBuffer;
+    double hostSampleRate = 44100.0;
+    double lastHostTempo = 0.0;
+    std::atomic<bool> isSavingPreset { false };
+    std::atomic<bool> parametersChanged { true };
+    juce::uint32 constructionTimeMs = 0;
+    std::array<int, 3> restoredVersion { 0, 0, 0 };
+
+    std::unique_ptr<juce::dsp::Oversampling<float>> oversampler;
+    bool hqActive = false;
+    std::atomic<bool> syncActive { false };
+    std::atomic<int> tempoIndex { 0 };
+
+    juce::StringArray tempoDivisionNames;
+    std::array<float, tempodivisions::count> tempoDivisionMultipliers = tempodivisions::multipliers;
+    std::atomic<float> delayExtension { 1.0f };
+    bool wasPlaying = false;
+    float inputGain = 1.0f;
+    float outputGain = 1.0f;
+
+private:
+    void createParameters();
+    void fixUpChannels (juce::AudioBuffer<float>& buffer) const;
+
+    juce::String presetName;
+    mutable juce::SpinLock presetNameLock;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LunaportAudioProcessor)
+};

@@ -1,0 +1,132 @@
+#include "processor/LunaportProcessor.h"
+
+#include "services/XmlFiles.h"
+
+// The preset document: one LunaportVX417_Preset element with attributes only. It is both the
+// host state (inside JUCE's binary wrapper) and the content of a .orp preset file.
+
+namespace
+{
+juce::String attributeKey (const juce::AudioProcessorParameter& parameter)
+{
+    return parameter.getName (256).removeCharacters (" ");
+}
+
+/** The attribute's number, or nothing when it is missing or not finite ("nan", "inf"). */
+std::optional<double> finiteAttribute (const juce::XmlElement& element, const juce::String& key)
+{
+    if (! element.hasAttribute (key))
+        return std::nullopt;
+
+    const auto number = element.getStringAttribute (key).getDoubleValue();
+
+    if (! std::isfinite (number))
+        return std::nullopt;
+
+    return number;
+}
+} // namespace
+
+int LunaportAudioProcessor::getVersionComponent (int which) const
+{
+    const auto tokens = juce::StringArray::fromTokens (versionText, ".", "");
+    return tokens[which].getIntValue();
+}
+
+void LunaportAudioProcessor::fillStateXml (juce::XmlElement& element)
+{
+    element.setAttribute ("presetName", getPresetName());
+    element.setAttribute ("majorVersion", getVersionComponent (0));
+    element.setAttribute ("minorVersion", getVersionComponent (1));
+    element.setAttribute ("revisionVersion", getVersionComponent (2));
+
+    for (auto* parameter : getParameters())
+        if (parameter->getName (256) != "HQ")
+            element.setAttribute (attributeKey (*parameter), (double) parameter->getValue());
+
+    if (! isSavingPreset.load() && ! restoredBeforeFirstPrepare.load())
+    {
+        element.setAttribute ("CurrentWidth", CurrentWidth.load());
+        element.setAttribute ("CurrentHeight", CurrentHeight.load());
+        element.setAttribute ("isHQ", (double) floatParameters[ParamIndex::kHQ]->getValue());
+        element.setAttribute ("isTapBroken", (double) floatParameters[ParamIndex::kBRKTAP]->getValue());
+    }
+}
+
+void LunaportAudioProcessor::restoreStateFromXml (const juce::XmlElement& element)
+{
+    restoredBeforeFirstPrepare.store (awaitingFirstPrepare.load());
+
+    if (! element.getTagName().equalsIgnoreCase (presetTag))
+        return;
+
+    setPresetName (element.getStringAttribute ("presetName"));
+
+    restoredVersion = { element.getIntAttribute ("majorVersion"),
+                        element.getIntAttribute ("minorVersion"),
+                        element.getIntAttribute ("revisionVersion") };
+
+    const auto msSinceConstruction = (juce::uint32) (juce::Time::getMillisecondCounter() - constructionTimeMs);
+
+    if (! isSavingPreset.load() && msSinceConstruction <= 199)
+    {
+        if (const auto width = element.getIntAttribute ("CurrentWidth"); width > 0)
+            CurrentWidth.store (width);
+
+        if (const auto height = element.getIntAttribute ("CurrentHeight"); height > 0)
+            CurrentHeight.store (height);
+
+        floatParameters[ParamIndex::kHQ]->setValue ((float) finiteAttribute (element, "isHQ").value_or (0.0));
+        floatParameters[ParamIndex::kBRKTAP]->setValue ((float) finiteAttribute (element, "isTapBroken").value_or (0.0));
+    }
+
+    const bool writtenByVersion10 = restoredVersion[0] == 1 && restoredVersion[1] == 0;
+
+    for (auto* parameter : getParameters())
+    {
+        const auto name = parameter->getName (256);
+        double value = parameter->getDefaultValue();
+
+        if (writtenByVersion10 && name == "Fbk Trimmer")
+            value = 0.5;
+        else if (const auto stored = finiteAttribute (element, attributeKey (*parameter)))
+            value = *stored;
+
+        const auto index = parameter->getParameterIndex();
+
+        if (ParameterLockTable[(size_t) index].load() == 0 && name != "HQ" && name != "Broken Tap")
+            parameter->setValueNotifyingHost ((float) value);
+    }
+}
+
+void LunaportAudioProcessor::loadPresetFile (const juce::File& file)
+{
+    if (auto element = orvanta::xmlfiles::parseFile (file))
+        if (element->getTagName().equalsIgnoreCase (presetTag))
+            restoreStateFromXml (*element);
+}
+
+void LunaportAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
+{
+    juce::XmlElement element (presetTag);
+    fillStateXml (element);
+    copyXmlToBinary (element, destData);
+}
+
+void LunaportAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
+{
+    // JUCE's wrapper: "VC2!", the text length, the one-line document, a zero byte.
+    if (data == nullptr || sizeInBytes <= 8 || juce::ByteOrder::littleEndianInt (data) != 0x21324356)
+        return;
+
+    const auto declaredLength = (juce::int64) juce::ByteOrder::littleEndianInt (juce::addBytesToPointer (data, 4));
+    const auto length = juce::jmin ((juce::int64) sizeInBytes - 8, declaredLength);
+
+    if (length <= 0 || length > orvanta::xmlfiles::maxDocumentBytes)
+        return;
+
+    const auto text = juce::String::fromUTF8 (static_cast<const char*> (data) + 8, (int) length);
+
+    if (auto element = orvanta::xmlfiles::parseText (text))
+        restoreStateFromXml (*element);
+}

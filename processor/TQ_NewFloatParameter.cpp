@@ -1,0 +1,160 @@
+#include "processor/TQ_NewFloatParameter.h"
+
+#include "processor/LunaportProcessor.h"
+
+namespace
+{
+const juce::StringArray switchIDs { "HQ", "POWER", "SYNC", "FSTEREO", "EREVMODE", "PROGSW",
+                                    "DRYMIX", "REVPROG", "EONLY", "BRKTAP" };
+
+juce::String oneDecimal (float plain) { return juce::String ((double) plain, 1); }
+} // namespace
+
+TQ_NewFloatParameter::TQ_NewFloatParameter (LunaportAudioProcessor& ownerToUse,
+                                            const juce::String& parameterID,
+                                            const juce::String& parameterName,
+                                            juce::NormalisableRange<float> plainRange,
+                                            const juce::String& unitLabel,
+                                            float defaultPlainValue)
+    : AudioProcessorParameterWithID (juce::ParameterID { parameterID, 1 },
+                                     parameterName,
+                                     juce::AudioProcessorParameterWithIDAttributes()
+                                         .withLabel (unitLabel)
+                                         .withCategory (juce::AudioProcessorParameter::genericParameter)),
+      range (plainRange),
+      owner (ownerToUse),
+      name (parameterName),
+      label (unitLabel),
+      textRule (textRuleFor (parameterID))
+{
+    lowerProgramNames = juce::StringArray::fromTokens ("Fatty|Cloud|Slap 1|Slap 2|Echo|Space Repeats 2|Space Repeats 3|Space Repeats 4", "|", "");
+    upperProgramNames = juce::StringArray::fromTokens ("Rooms 1|Rooms 2|Rooms 3|Rooms 4|Combs 6|Combs 10|Combs 22|Combs 38", "|", "");
+    defaultValue = range.convertTo0to1 (defaultPlainValue);
+}
+
+TQ_NewFloatParameter::TextRule TQ_NewFloatParameter::textRuleFor (const juce::String& id)
+{
+    // The order of these tests is the order in which the IDs are matched.
+    if (id == "HQ" || id == "POWER" || id == "SYNC" || id == "FSTEREO" || id == "EONLY" || id == "BRKTAP")
+        return TextRule::onOff;
+    if (id == "LFCUT" || id == "HFCUT")
+        return TextRule::cutCurve;
+    if (id == "ETIME")
+        return TextRule::echoTime;
+    if (id == "EREVMODE")
+        return TextRule::reverbEcho;
+    if (id == "PROGSW")
+        return TextRule::upperLower;
+    if (id == "DELPROG")
+        return TextRule::programName;
+    if (id == "DRYMIX")
+        return TextRule::mixedDry;
+    if (id == "REVPROG")
+        return TextRule::longMedium;
+    if (id == "MIX" || id == "DUCK" || id == "TGC" || id == "AGE")
+        return TextRule::integer;
+    return TextRule::oneDecimal;
+}
+
+float TQ_NewFloatParameter::getValue() const { return value.load (std::memory_order_relaxed); }
+
+void TQ_NewFloatParameter::setValue (float newValue)
+{
+    value.store (newValue, std::memory_order_relaxed);
+    owner.parametersChanged.store (true, std::memory_order_release);
+}
+
+float TQ_NewFloatParameter::getDefaultValue() const { return defaultValue; }
+
+juce::String TQ_NewFloatParameter::getName (int) const { return name; }
+
+juce::String TQ_NewFloatParameter::getLabel() const { return {}; }
+
+int TQ_NewFloatParameter::getNumSteps() const
+{
+    if (switchIDs.contains (paramID))
+        return 2;
+    if (paramID == "DELPROG")
+        return 8;
+    return juce::AudioProcessor::getDefaultNumParameterSteps();
+}
+
+bool TQ_NewFloatParameter::isDiscrete() const
+{
+    return switchIDs.contains (paramID) || paramID == "DELPROG";
+}
+
+juce::String TQ_NewFloatParameter::getText (float v, int) const
+{
+    const auto p = range.convertFrom0to1 (v);
+
+    switch (textRule)
+    {
+        case TextRule::onOff:      return v >= 0.5f ? "On" : "Off";
+        case TextRule::reverbEcho: return v >= 0.5f ? "Reverb" : "Echo";
+        case TextRule::upperLower: return v >= 0.5f ? "Upper" : "Lower";
+        case TextRule::mixedDry:   return v >= 0.5f ? "Mixed" : "Dry";
+        case TextRule::longMedium: return v > 0.5f ? "Long" : "Medium";
+
+        case TextRule::cutCurve:
+        {
+            const float q = std::pow (2.25f, v) * 0.8f - 0.8f;
+            return oneDecimal (range.convertFrom0to1 (q)) + " " + label;
+        }
+
+        case TextRule::echoTime:
+        {
+            if (owner.syncActive.load (std::memory_order_relaxed))
+            {
+                const auto index = owner.tempoIndex.load (std::memory_order_relaxed);
+                if ((unsigned) index >= (unsigned) owner.tempoDivisionNames.size())
+                    return {};
+                return owner.tempoDivisionNames[index];
+            }
+
+            const auto* echoTime = owner.floatParameters[ParamIndex::kETIME];
+            const float ms = echoTime->range.convertFrom0to1 (echoTime->getValue())
+                             * owner.delayExtension.load (std::memory_order_relaxed);
+            return juce::String (juce::roundToInt (ms)) + " ms";
+        }
+
+        case TextRule::programName:
+        {
+            const float s = owner.floatParameters[ParamIndex::kPROGSW]->getValue();
+            const auto& names = s > 0.5f ? upperProgramNames : lowerProgramNames;
+            const auto index = juce::roundToInt (p);
+            if ((unsigned) index >= (unsigned) names.size())
+                return {};
+            return names[index];
+        }
+
+        case TextRule::integer:
+            return juce::String (juce::roundToInt (p)) + label;
+
+        case TextRule::oneDecimal:
+            break;
+    }
+
+    return oneDecimal (p) + " " + label;
+}
+
+float TQ_NewFloatParameter::getValueForText (const juce::String& text) const
+{
+    auto typed = (float) text.getDoubleValue();
+
+    // "nan" would otherwise pass the limits untouched; it counts as no number at all.
+    if (std::isnan (typed))
+        typed = 0.0f;
+
+    return range.convertTo0to1 (juce::jlimit (range.start, range.end, typed));
+}
+
+bool TQ_NewFloatParameter::isMetaParameter() const { return false; }
+
+bool TQ_NewFloatParameter::supportsMonophonicModulation() { return true; }
+
+void TQ_NewFloatParameter::applyMonophonicModulation (double amount)
+{
+    modulationAmount.store ((float) amount, std::memory_order_relaxed);
+    modulationPending.store (true, std::memory_order_relaxed);
+}

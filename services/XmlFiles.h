@@ -1,0 +1,32 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <memory>
+#include <optional>
+
+// Reading and writing the product's small XML files (presets, settings, newsfeed store).
+// Everything here parses from text that is already in memory: a document can never make
+// the parser open another file, expand entities of its own or recurse without bound.
+namespace orvanta::xmlfiles
+{
+/** Largest file or blob the product reads as XML text. */
+constexpr juce::int64 maxDocumentBytes = 1024 * 1024;
+
+/** Deepest element nesting accepted; the product's own documents use two levels. */
+constexpr int maxNestingDepth = 32;
+
+/** The whole file as text, or nothing when it is missing, unreadable or larger than maxBytes. */
+std::optional<juce::String> readTextFile (const juce::File& file, juce::int64 maxBytes = maxDocumentBytes);
+
+/** Parses a document from text. Documents with a DTD, deeper nesting than maxNestingDepth or
+    more text than maxDocumentBytes are refused (nullptr), as is anything that does not parse. */
+std::unique_ptr<juce::XmlElement> parseText (const juce::String& text);
+
+/** readTextFile followed by parseText. */
+std::unique_ptr<juce::XmlElement> parseFile (const juce::File& file);
+
+/** Writes the element in JUCE's default text format (UTF-8 declaration, CR LF line ends,
+    attributes wrapped at 60 characters) through a temporary file that then replaces the target. */
+bool writeDocument (const juce::XmlElement& element, const juce::File& file);
+} // namespace orvanta::xmlfiles
