@@ -125,8 +125,11 @@ void LunaportAudioProcessor::setStateInformation (const void* data, int sizeInBy
     if (length <= 0 || length > orvanta::xmlfiles::maxDocumentBytes)
         return;
 
-    const auto text = juce::String::fromUTF8 (static_cast<const char*> (data) + 8, (int) length);
+    const auto text = orvanta::xmlfiles::textFromBytes (static_cast<const char*> (data) + 8, (size_t) length);
 
-    if (auto element = orvanta::xmlfiles::parseText (text))
+    if (! text.has_value())
+        return;
+
+    if (auto element = orvanta::xmlfiles::parseText (*text))
         restoreStateFromXml (*element);
 }

@@ -8,6 +8,10 @@ const juce::StringArray switchIDs { "HQ", "POWER", "SYNC", "FSTEREO", "EREVMODE"
                                     "DRYMIX", "REVPROG", "EONLY", "BRKTAP" };
 
 juce::String oneDecimal (float plain) { return juce::String ((double) plain, 1); }
+
+// The range's own conversion clamps too, but asserts on what it has to clamp; values from
+// hosts may lie anywhere, so they are brought into 0..1 first (NaN reads as 0).
+float clamp01 (float v) { return std::isnan (v) ? 0.0f : juce::jlimit (0.0f, 1.0f, v); }
 } // namespace
 
 TQ_NewFloatParameter::TQ_NewFloatParameter (LunaportAudioProcessor& ownerToUse,
@@ -86,7 +90,7 @@ bool TQ_NewFloatParameter::isDiscrete() const
 
 juce::String TQ_NewFloatParameter::getText (float v, int) const
 {
-    const auto p = range.convertFrom0to1 (v);
+    const auto p = range.convertFrom0to1 (clamp01 (v));
 
     switch (textRule)
     {
@@ -99,7 +103,7 @@ juce::String TQ_NewFloatParameter::getText (float v, int) const
         case TextRule::cutCurve:
         {
             const float q = std::pow (2.25f, v) * 0.8f - 0.8f;
-            return oneDecimal (range.convertFrom0to1 (q)) + " " + label;
+            return oneDecimal (range.convertFrom0to1 (clamp01 (q))) + " " + label;
         }
 
         case TextRule::echoTime:
@@ -113,7 +117,7 @@ juce::String TQ_NewFloatParameter::getText (float v, int) const
             }
 
             const auto* echoTime = owner.floatParameters[ParamIndex::kETIME];
-            const float ms = echoTime->range.convertFrom0to1 (echoTime->getValue())
+            const float ms = echoTime->range.convertFrom0to1 (clamp01 (echoTime->getValue()))
                              * owner.delayExtension.load (std::memory_order_relaxed);
             return juce::String (juce::roundToInt (ms)) + " ms";
         }

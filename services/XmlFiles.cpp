@@ -44,7 +44,18 @@ std::optional<juce::String> readTextFile (const juce::File& file, juce::int64 ma
     if (in.readIntoMemoryBlock (data, (ssize_t) maxBytes + 1) > (size_t) maxBytes)
         return std::nullopt;
 
-    return juce::String::createStringFromData (data.getData(), (int) data.getSize());
+    return textFromBytes (data.getData(), data.getSize());
+}
+
+std::optional<juce::String> textFromBytes (const void* data, size_t size)
+{
+    const auto* bytes = static_cast<const juce::uint8*> (data);
+    const bool utf16 = size >= 2 && ((bytes[0] == 0xfe && bytes[1] == 0xff) || (bytes[0] == 0xff && bytes[1] == 0xfe));
+
+    if (! utf16 && ! juce::CharPointer_UTF8::isValidString (static_cast<const char*> (data), (int) size))
+        return std::nullopt;
+
+    return juce::String::createStringFromData (data, (int) size);
 }
 
 std::unique_ptr<juce::XmlElement> parseText (const juce::String& text)
@@ -58,7 +69,18 @@ std::unique_ptr<juce::XmlElement> parseText (const juce::String& text)
     if (! nestingWithinLimit (text))
         return nullptr;
 
-    return juce::XmlDocument (text).getDocumentElement();
+    // JUCE's parser is lenient about a document that simply stops: a truncated text would
+    // still give an element with whatever attributes came before the cut.
+    if (! text.trimEnd().endsWithChar ('>'))
+        return nullptr;
+
+    juce::XmlDocument document (text);
+    auto element = document.getDocumentElement();
+
+    if (document.getLastParseError().isNotEmpty())
+        return nullptr;
+
+    return element;
 }
 
 std::unique_ptr<juce::XmlElement> parseFile (const juce::File& file)

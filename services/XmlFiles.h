@@ -19,8 +19,13 @@ constexpr int maxNestingDepth = 32;
 /** The whole file as text, or nothing when it is missing, unreadable or larger than maxBytes. */
 std::optional<juce::String> readTextFile (const juce::File& file, juce::int64 maxBytes = maxDocumentBytes);
 
+/** Bytes as text: UTF-8 (with or without a byte-order mark) or UTF-16 with a byte-order mark.
+    Anything that is not valid UTF-8 gives nothing. */
+std::optional<juce::String> textFromBytes (const void* data, size_t size);
+
 /** Parses a document from text. Documents with a DTD, deeper nesting than maxNestingDepth or
-    more text than maxDocumentBytes are refused (nullptr), as is anything that does not parse. */
+    more text than maxDocumentBytes are refused (nullptr), as is anything that does not parse
+    completely (a truncated document included). */
 std::unique_ptr<juce::XmlElement> parseText (const juce::String& text);
 
 /** readTextFile followed by parseText. */

@@ -1,2 +1,236 @@
 #include <gtest/gtest.h>
+
 #include "processor/LunaportProcessor.h"
+
+namespace
+{
+struct ParameterRow
+{
+    int index;
+    const char* id;
+    const char* name;
+    float normalisedDefault;
+    int steps;
+    bool discrete;
+};
+
+constexpr int continuous = 2147483647;
+
+// What a host sees of each parameter, in host order.
+const ParameterRow hostView[] = {
+    { ParamIndex::kHQ, "HQ", "HQ", 0.0f, 2, true },
+    { ParamIndex::kPOWER, "POWER", "Power", 1.0f, 2, true },
+    { ParamIndex::kINLEV, "INLEV", "Input Level", 0.5f, continuous, false },
+    { ParamIndex::kLFCUT, "LFCUT", "LF Cut", 1.0f, continuous, false },
+    { ParamIndex::kHFCUT, "HFCUT", "HF Cut", 1.0f, continuous, false },
+    { ParamIndex::kDIRECT, "DIRECT", "Direct", 0.5f, continuous, false },
+    { ParamIndex::kTAP12, "TAP12", "Tap 1-2", 0.5f, continuous, false },
+    { ParamIndex::kTAP34, "TAP34", "Tap 3-4", 0.5f, continuous, false },
+    { ParamIndex::kTAP56, "TAP56", "Tap 5-6", 0.5f, continuous, false },
+    { ParamIndex::kTAP78, "TAP78", "Tap 7-8", 0.5f, continuous, false },
+    { ParamIndex::kFBK, "FBK", "Feedback", 0.5f, continuous, false },
+    { ParamIndex::kETIME, "ETIME", "Echo Time", 0.39215687f, continuous, false },
+    { ParamIndex::kDRYMIX, "DRYMIX", "Dry-Mix Switch", 1.0f, 2, true },
+    { ParamIndex::kEREVMODE, "EREVMODE", "Echo Reverb Mode", 0.0f, 2, true },
+    { ParamIndex::kPROGSW, "PROGSW", "Program Switch", 0.0f, 2, true },
+    { ParamIndex::kDELPROG, "DELPROG", "Delay Programs", 0.0f, 8, true },
+    { ParamIndex::kREVPROG, "REVPROG", "Reverb Program", 0.0f, 2, true },
+    { ParamIndex::kSYNC, "SYNC", "Delay Sync", 0.0f, 2, true },
+    { ParamIndex::kFSTEREO, "FSTEREO", "Full Stereo", 0.0f, 2, true },
+    { ParamIndex::kDEXT, "DEXT", "Delay Extension", 0.0f, continuous, false },
+    { ParamIndex::kDUCK, "DUCK", "Ducking", 0.0f, continuous, false },
+    { ParamIndex::kEONLY, "EONLY", "Echo Only", 0.0f, 2, true },
+    { ParamIndex::kIGAIN, "IGAIN", "Input Gain", 0.5f, continuous, false },
+    { ParamIndex::kOGAIN, "OGAIN", "Output Gain", 0.5f, continuous, false },
+    { ParamIndex::kMIX, "MIX", "Mix", 1.0f, continuous, false },
+    { ParamIndex::kTGC, "TGC", "Fbk Trimmer", 0.35f, continuous, false },
+    { ParamIndex::kAGE, "AGE", "Age", 1.0f, continuous, false },
+    { ParamIndex::kBRKTAP, "BRKTAP", "Broken Tap", 0.0f, 2, true },
+};
+
+struct TextCase
+{
+    int index;
+    float value;
+    const char* expected;
+};
+
+const TextCase textCases[] = {
+    { ParamIndex::kHQ, 0.5f, "On" },
+    { ParamIndex::kHQ, 0.49f, "Off" },
+    { ParamIndex::kPOWER, 1.0f, "On" },
+    { ParamIndex::kBRKTAP, std::numeric_limits<float>::quiet_NaN(), "Off" },
+    { ParamIndex::kLFCUT, 0.0f, "-10.0 dB" },
+    { ParamIndex::kLFCUT, 0.25f, "-8.2 dB" },
+    { ParamIndex::kHFCUT, 0.5f, "-6.0 dB" },
+    { ParamIndex::kHFCUT, 0.75f, "-3.3 dB" },
+    { ParamIndex::kHFCUT, 1.0f, "0.0 dB" },
+    { ParamIndex::kEREVMODE, 0.5f, "Reverb" },
+    { ParamIndex::kEREVMODE, 0.0f, "Echo" },
+    { ParamIndex::kPROGSW, 0.5f, "Upper" },
+    { ParamIndex::kPROGSW, 0.2f, "Lower" },
+    { ParamIndex::kDRYMIX, 0.5f, "Mixed" },
+    { ParamIndex::kDRYMIX, 0.0f, "Dry" },
+    { ParamIndex::kREVPROG, 0.5f, "Medium" },
+    { ParamIndex::kREVPROG, 0.51f, "Long" },
+    { ParamIndex::kMIX, 1.0f, "100%" },
+    { ParamIndex::kTGC, 0.35f, "35%" },
+    { ParamIndex::kDUCK, 0.0f, "0%" },
+    { ParamIndex::kAGE, 0.025f, "2%" },   // 2.5 rounds to the even neighbour
+    { ParamIndex::kAGE, 0.035f, "4%" },   // 3.5 likewise
+    { ParamIndex::kINLEV, 0.5f, "50.0 %" },
+    { ParamIndex::kINLEV, 1.5f, "100.0 %" },
+    { ParamIndex::kDEXT, 0.0f, "1.0 x" },
+    { ParamIndex::kIGAIN, 0.5f, "0.0 dB" },
+    { ParamIndex::kOGAIN, 0.0f, "-24.0 dB" },
+    { ParamIndex::kFBK, -3.0f, "0.0 %" },
+};
+
+struct ParseCase
+{
+    int index;
+    const char* text;
+    float expected;
+};
+
+const ParseCase parseCases[] = {
+    { ParamIndex::kHFCUT, "-5", 0.5f },
+    { ParamIndex::kIGAIN, "loud", 0.5f },     // no number reads as 0 dB
+    { ParamIndex::kLFCUT, "", 1.0f },         // 0 dB is the top of the range
+    { ParamIndex::kETIME, "300 ms", 1.0f },   // limited to the range
+    { ParamIndex::kETIME, "-20", 0.0f },
+    { ParamIndex::kMIX, "  25.5%", 0.255f },
+    { ParamIndex::kDEXT, "5.5 x", 0.5f },
+    { ParamIndex::kOGAIN, "1e9", 1.0f },
+    { ParamIndex::kOGAIN, "inf", 1.0f },
+    { ParamIndex::kOGAIN, "-inf", 0.0f },
+    { ParamIndex::kOGAIN, "nan", 0.5f },      // not a number: the same as no number
+};
+
+class ParameterTest : public ::testing::Test
+{
+protected:
+    LunaportAudioProcessor processor;
+
+    TQ_NewFloatParameter& parameter (int index) { return *processor.floatParameters[(size_t) index]; }
+};
+} // namespace
+
+TEST_F (ParameterTest, HostSeesTheTwentyEightParametersInTableOrder)
+{
+    const auto& parameters = processor.getParameters();
+    ASSERT_EQ (parameters.size(), 28);
+
+    for (const auto& row : hostView)
+    {
+        SCOPED_TRACE (row.id);
+        auto* p = dynamic_cast<TQ_NewFloatParameter*> (parameters[row.index]);
+        ASSERT_NE (p, nullptr);
+        EXPECT_EQ (p, processor.floatParameters[(size_t) row.index]);
+        EXPECT_EQ (p->getParameterIndex(), row.index);
+        EXPECT_EQ (p->getParameterID(), row.id);
+        EXPECT_EQ (p->getName (3), row.name);   // never shortened
+        EXPECT_FLOAT_EQ (p->getDefaultValue(), row.normalisedDefault);
+        EXPECT_EQ (p->getValue(), p->getDefaultValue());
+        EXPECT_EQ (p->getNumSteps(), row.steps);
+        EXPECT_EQ (p->isDiscrete(), row.discrete);
+        EXPECT_TRUE (p->getLabel().isEmpty());
+        EXPECT_TRUE (p->isAutomatable());
+        EXPECT_FALSE (p->isMetaParameter());
+        EXPECT_TRUE (p->supportsMonophonicModulation());
+    }
+}
+
+TEST_F (ParameterTest, DefaultsAreTheExactSinglePrecisionValues)
+{
+    EXPECT_EQ (parameter (ParamIndex::kETIME).getDefaultValue(), 100.0f / 255.0f);
+    EXPECT_EQ (parameter (ParamIndex::kTGC).getDefaultValue(), 0.35f);
+}
+
+TEST_F (ParameterTest, ValueTexts)
+{
+    for (const auto& c : textCases)
+    {
+        SCOPED_TRACE (juce::String (parameter (c.index).getParameterID()) + " at " + juce::String (c.value));
+        EXPECT_EQ (parameter (c.index).getText (c.value, 2), juce::String (c.expected));
+    }
+}
+
+TEST_F (ParameterTest, TypedTextIsLimitedToTheRange)
+{
+    for (const auto& c : parseCases)
+    {
+        SCOPED_TRACE (juce::String (parameter (c.index).getParameterID()) + " '" + c.text + "'");
+        EXPECT_FLOAT_EQ (parameter (c.index).getValueForText (c.text), c.expected);
+    }
+
+    // Typing a number for a cut knob places it linearly; its text follows the cut curve.
+    auto& hfCut = parameter (ParamIndex::kHFCUT);
+    EXPECT_EQ (hfCut.getText (hfCut.getValueForText ("-5"), 0), "-6.0 dB");
+}
+
+TEST_F (ParameterTest, EchoTimeTextFollowsTheProcessorNotTheArgument)
+{
+    auto& echoTime = parameter (ParamIndex::kETIME);
+    EXPECT_EQ (echoTime.getText (0.9f, 0), "100 ms");
+
+    echoTime.setValue (1.0f);
+    processor.delayExtension = 10.0f;
+    EXPECT_EQ (echoTime.getText (0.0f, 0), "2550 ms");
+
+    processor.syncActive = true;
+    const std::pair<int, const char*> synced[] = { { 0, "32x" }, { 13, "1/1t" }, { 16, "1/4" }, { 26, "1/32t" }, { 27, "" }, { -1, "" } };
+
+    for (const auto& [row, name] : synced)
+    {
+        processor.tempoIndex = row;
+        EXPECT_EQ (echoTime.getText (0.5f, 0), juce::String (name)) << "row " << row;
+    }
+}
+
+TEST_F (ParameterTest, ProgramNamesFollowTheProgramSwitch)
+{
+    auto& programs = parameter (ParamIndex::kDELPROG);
+    auto& programSwitch = parameter (ParamIndex::kPROGSW);
+
+    const struct { float switchValue; float program; const char* expected; } cases[] = {
+        { 0.0f, 0.0f, "Fatty" },
+        { 0.0f, 1.0f, "Space Repeats 4" },
+        { 1.0f, 1.0f, "Combs 38" },
+        { 1.0f, 0.0f, "Rooms 1" },
+        { 0.0f, 0.5f, "Echo" },      // 3.5 takes the even neighbour, 4
+        { 1.0f, 0.5f, "Combs 6" },
+        { 0.5f, 0.0f, "Fatty" },     // exactly 0.5 reads "Upper" but still names the lower list
+        { 0.0f, 2.0f, "Space Repeats 4" },  // out of 0..1 is clamped by the range
+    };
+
+    for (const auto& c : cases)
+    {
+        programSwitch.setValue (c.switchValue);
+        EXPECT_EQ (programs.getText (c.program, 0), juce::String (c.expected)) << c.switchValue << " / " << c.program;
+    }
+
+    programSwitch.setValue (0.5f);
+    EXPECT_EQ (programSwitch.getText (programSwitch.getValue(), 0), "Upper");
+}
+
+TEST_F (ParameterTest, SetValueStoresUnclampedAndRaisesTheChangedFlag)
+{
+    processor.parametersChanged = false;
+    auto& inputLevel = parameter (ParamIndex::kINLEV);
+    inputLevel.setValue (1.5f);
+
+    EXPECT_EQ (inputLevel.getValue(), 1.5f);
+    EXPECT_TRUE (processor.parametersChanged.load());
+    EXPECT_EQ (inputLevel.getText (inputLevel.getValue(), 0), "100.0 %");
+}
+
+TEST_F (ParameterTest, MonophonicModulationIsOnlyRecorded)
+{
+    auto& mix = parameter (ParamIndex::kMIX);
+    EXPECT_FALSE (mix.modulationPending.load());
+    mix.applyMonophonicModulation (0.25);
+    EXPECT_TRUE (mix.modulationPending.load());
+    EXPECT_EQ (mix.modulationAmount.load(), 0.25f);
+    EXPECT_EQ (mix.getValue(), 1.0f);
+}

@@ -1,2 +1,344 @@
 #include <gtest/gtest.h>
+
 #include "processor/LunaportProcessor.h"
+#include "services/XmlFiles.h"
+
+namespace
+{
+const juce::String defaultAttributes =
+    "presetName=\"\" majorVersion=\"1\" minorVersion=\"4\" revisionVersion=\"0\" Power=\"1.0\" InputLevel=\"0.5\""
+    " LFCut=\"1.0\" HFCut=\"1.0\" Direct=\"0.5\" Tap1-2=\"0.5\" Tap3-4=\"0.5\" Tap5-6=\"0.5\" Tap7-8=\"0.5\""
+    " Feedback=\"0.5\" EchoTime=\"0.3921568691730499\" Dry-MixSwitch=\"1.0\" EchoReverbMode=\"0.0\""
+    " ProgramSwitch=\"0.0\" DelayPrograms=\"0.0\" ReverbProgram=\"0.0\" DelaySync=\"0.0\" FullStereo=\"0.0\""
+    " DelayExtension=\"0.0\" Ducking=\"0.0\" EchoOnly=\"0.0\" InputGain=\"0.5\" OutputGain=\"0.5\" Mix=\"1.0\""
+    " FbkTrimmer=\"0.3499999940395355\" Age=\"1.0\" BrokenTap=\"0.0\"";
+
+juce::MemoryBlock saveState (LunaportAudioProcessor& processor)
+{
+    juce::MemoryBlock block;
+    processor.getStateInformation (block);
+    return block;
+}
+
+juce::String documentText (const juce::MemoryBlock& block)
+{
+    return juce::String::fromUTF8 (static_cast<const char*> (block.getData()) + 8, (int) block.getSize() - 9);
+}
+
+juce::MemoryBlock wrap (const juce::String& document)
+{
+    juce::MemoryBlock block;
+    juce::MemoryOutputStream out (block, false);
+    out.writeInt (0x21324356);
+    out.writeInt ((int) document.getNumBytesAsUTF8());
+    out << document;
+    out.writeByte (0);
+    out.flush();
+    return block;
+}
+
+void restore (LunaportAudioProcessor& processor, const juce::String& attributes)
+{
+    processor.restoreStateFromXml (*juce::parseXML ("<LunaportVX417_Preset " + attributes + "/>"));
+}
+
+float valueOf (LunaportAudioProcessor& processor, int index)
+{
+    return processor.floatParameters[(size_t) index]->getValue();
+}
+
+void afterStartWindow (LunaportAudioProcessor& processor)
+{
+    processor.constructionTimeMs = juce::Time::getMillisecondCounter() - 1000;
+}
+
+void insideStartWindow (LunaportAudioProcessor& processor)
+{
+    processor.constructionTimeMs = juce::Time::getMillisecondCounter();
+}
+
+class StateDocument : public ::testing::Test
+{
+protected:
+    void SetUp() override { processor.prepareToPlay (48000.0, 256); }
+
+    LunaportAudioProcessor processor;
+};
+} // namespace
+
+TEST_F (StateDocument, HostStateIsTheWrappedOneLineDocument)
+{
+    const auto block = saveState (processor);
+    const auto* bytes = static_cast<const juce::uint8*> (block.getData());
+
+    ASSERT_GT (block.getSize(), 9u);
+    EXPECT_EQ (juce::String::fromUTF8 ((const char*) bytes, 4), "VC2!");
+    EXPECT_EQ (juce::ByteOrder::littleEndianInt (bytes + 4), (juce::uint32) block.getSize() - 9);
+    EXPECT_EQ (bytes[block.getSize() - 1], 0);
+    EXPECT_EQ (documentText (block),
+               "<?xml version=\"1.0\" encoding=\"UTF-8\"?> <LunaportVX417_Preset " + defaultAttributes
+                   + " CurrentWidth=\"1132\" CurrentHeight=\"401\" isHQ=\"0.0\" isTapBroken=\"0.0\"/>");
+}
+
+TEST_F (StateDocument, SaveRestoreSaveIsByteIdentical)
+{
+    processor.setPresetName ("Tape & \"Echo\" <1>");
+    processor.floatParameters[ParamIndex::kFBK]->setValue (0.123456789f);
+    processor.floatParameters[ParamIndex::kDELPROG]->setValue (5.0f / 7.0f);
+    processor.floatParameters[ParamIndex::kIGAIN]->setValue (1.0e-7f);
+    processor.floatParameters[ParamIndex::kHQ]->setValue (1.0f);
+    processor.CurrentWidth = 1500;
+
+    const auto first = saveState (processor);
+
+    LunaportAudioProcessor other;
+    other.prepareToPlay (44100.0, 512);
+    insideStartWindow (other);
+    other.setStateInformation (first.getData(), (int) first.getSize());
+
+    EXPECT_EQ (other.getPresetName(), "Tape & \"Echo\" <1>");
+    EXPECT_EQ (other.CurrentWidth.load(), 1500);
+    EXPECT_EQ (saveState (other), first);
+}
+
+TEST_F (StateDocument, PresetFileUsesTheDefaultTextFormat)
+{
+    processor.isSavingPreset = true;
+    juce::XmlElement element (LunaportAudioProcessor::presetTag);
+    processor.fillStateXml (element);
+    processor.isSavingPreset = false;
+
+    EXPECT_FALSE (element.hasAttribute ("CurrentWidth"));
+    EXPECT_FALSE (element.hasAttribute ("isHQ"));
+    EXPECT_EQ (element.getNumAttributes(), 31);
+
+    const auto file = juce::File::createTempFile (".orp");
+    ASSERT_TRUE (orvanta::xmlfiles::writeDocument (element, file));
+    const auto text = file.loadFileAsString();
+    file.deleteFile();
+
+    // Attributes wrap once the attribute text of the current line exceeds 60 characters.
+    const juce::String expected =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n\r\n"
+        "<LunaportVX417_Preset presetName=\"\" majorVersion=\"1\" minorVersion=\"4\" revisionVersion=\"0\"\r\n"
+        "                      Power=\"1.0\" InputLevel=\"0.5\" LFCut=\"1.0\" HFCut=\"1.0\" Direct=\"0.5\"\r\n"
+        "                      Tap1-2=\"0.5\" Tap3-4=\"0.5\" Tap5-6=\"0.5\" Tap7-8=\"0.5\" Feedback=\"0.5\"\r\n"
+        "                      EchoTime=\"0.3921568691730499\" Dry-MixSwitch=\"1.0\" EchoReverbMode=\"0.0\"\r\n"
+        "                      ProgramSwitch=\"0.0\" DelayPrograms=\"0.0\" ReverbProgram=\"0.0\" DelaySync=\"0.0\"\r\n"
+        "                      FullStereo=\"0.0\" DelayExtension=\"0.0\" Ducking=\"0.0\" EchoOnly=\"0.0\"\r\n"
+        "                      InputGain=\"0.5\" OutputGain=\"0.5\" Mix=\"1.0\" FbkTrimmer=\"0.3499999940395355\"\r\n"
+        "                      Age=\"1.0\" BrokenTap=\"0.0\"/>\r\n";
+    EXPECT_EQ (text, expected);
+}
+
+TEST_F (StateDocument, RestoringBeforeFirstPrepareOmitsWindowAndSwitchAttributes)
+{
+    LunaportAudioProcessor fresh;
+    restore (fresh, "presetName=\"00 - INIT\"");
+    EXPECT_TRUE (fresh.restoredBeforeFirstPrepare.load());
+
+    const auto text = documentText (saveState (fresh));
+    EXPECT_FALSE (text.contains ("CurrentWidth"));
+    EXPECT_FALSE (text.contains ("isTapBroken"));
+    EXPECT_EQ (juce::parseXML (text)->getNumAttributes(), 31);
+
+    // The first document applied after preparation brings them back.
+    fresh.prepareToPlay (44100.0, 64);
+    restore (fresh, "presetName=\"x\"");
+    EXPECT_TRUE (documentText (saveState (fresh)).contains ("CurrentWidth=\"1132\""));
+}
+
+TEST_F (StateDocument, TagIsComparedIgnoringCaseAndForeignTagsAreIgnored)
+{
+    afterStartWindow (processor);
+    processor.restoreStateFromXml (*juce::parseXML ("<lunaportvx417_preset presetName=\"lower\" Mix=\"0.25\"/>"));
+    EXPECT_EQ (processor.getPresetName(), "lower");
+    EXPECT_FLOAT_EQ (valueOf (processor, ParamIndex::kMIX), 0.25f);
+
+    processor.restoreStateFromXml (*juce::parseXML ("<OtherPlugin presetName=\"foreign\" Mix=\"0.75\"/>"));
+    EXPECT_EQ (processor.getPresetName(), "lower");
+    EXPECT_FLOAT_EQ (valueOf (processor, ParamIndex::kMIX), 0.25f);
+}
+
+TEST_F (StateDocument, MissingAttributesTakeDefaultsAndVersionOneZeroResetsTheTrimmer)
+{
+    afterStartWindow (processor);
+
+    const struct { const char* attributes; float trimmer; } cases[] = {
+        { "majorVersion=\"1\" minorVersion=\"0\" FbkTrimmer=\"0.9\"", 0.5f },
+        { "majorVersion=\"1\" minorVersion=\"4\" FbkTrimmer=\"0.9\"", 0.9f },
+        { "majorVersion=\"1\" minorVersion=\"0\"", 0.5f },
+        { "majorVersion=\"2\" minorVersion=\"0\" FbkTrimmer=\"0.9\"", 0.9f },
+        { "", 0.35f },
+        { "FbkTrimmer=\"abc\"", 0.0f },    // a text without a number reads as 0
+    };
+
+    for (const auto& c : cases)
+    {
+        processor.setPresetName ("kept?");
+        processor.floatParameters[ParamIndex::kAGE]->setValue (0.2f);
+        restore (processor, c.attributes);
+        EXPECT_FLOAT_EQ (valueOf (processor, ParamIndex::kTGC), c.trimmer) << c.attributes;
+        EXPECT_EQ (processor.getPresetName(), "") << c.attributes;
+        EXPECT_EQ (valueOf (processor, ParamIndex::kAGE), 1.0f) << c.attributes;
+    }
+}
+
+TEST_F (StateDocument, WindowSizeHQAndBrokenTapOnlyWithinTheStartWindow)
+{
+    afterStartWindow (processor);
+    restore (processor, "BrokenTap=\"1.0\" isTapBroken=\"1.0\" isHQ=\"1.0\" CurrentWidth=\"1500\"");
+    EXPECT_EQ (valueOf (processor, ParamIndex::kBRKTAP), 0.0f);
+    EXPECT_EQ (valueOf (processor, ParamIndex::kHQ), 0.0f);
+    EXPECT_EQ (processor.CurrentWidth.load(), 1132);
+
+    const struct { const char* size; int width; int height; } sizes[] = {
+        { "CurrentWidth=\"1500\" CurrentHeight=\"531\"", 1500, 531 },
+        { "CurrentWidth=\"0\" CurrentHeight=\"-5\"", 1500, 531 },
+        { "CurrentWidth=\"abc\"", 1500, 531 },
+    };
+
+    for (const auto& c : sizes)
+    {
+        insideStartWindow (processor);
+        restore (processor, juce::String ("isTapBroken=\"1.0\" isHQ=\"1.0\" ") + c.size);
+        EXPECT_EQ (processor.CurrentWidth.load(), c.width) << c.size;
+        EXPECT_EQ (processor.CurrentHeight.load(), c.height) << c.size;
+        EXPECT_EQ (valueOf (processor, ParamIndex::kBRKTAP), 1.0f);
+        EXPECT_EQ (valueOf (processor, ParamIndex::kHQ), 1.0f);
+    }
+
+    insideStartWindow (processor);
+    restore (processor, "");
+    EXPECT_EQ (valueOf (processor, ParamIndex::kBRKTAP), 0.0f);
+    EXPECT_EQ (valueOf (processor, ParamIndex::kHQ), 0.0f);
+
+    // Saving a preset never takes the window size or the switches, even at once.
+    insideStartWindow (processor);
+    processor.isSavingPreset = true;
+    restore (processor, "isHQ=\"1.0\" CurrentWidth=\"900\"");
+    processor.isSavingPreset = false;
+    EXPECT_EQ (valueOf (processor, ParamIndex::kHQ), 0.0f);
+    EXPECT_EQ (processor.CurrentWidth.load(), 1500);
+}
+
+TEST_F (StateDocument, LockedParametersKeepTheirValues)
+{
+    afterStartWindow (processor);
+    processor.floatParameters[ParamIndex::kFBK]->setValue (0.8f);
+    processor.ParameterLockTable[ParamIndex::kFBK] = 1;
+
+    restore (processor, "Feedback=\"0.1\" Mix=\"0.3\" HQ=\"1.0\"");
+    EXPECT_FLOAT_EQ (valueOf (processor, ParamIndex::kFBK), 0.8f);
+    EXPECT_FLOAT_EQ (valueOf (processor, ParamIndex::kMIX), 0.3f);
+    EXPECT_EQ (valueOf (processor, ParamIndex::kHQ), 0.0f);
+}
+
+TEST_F (StateDocument, ValuesArePassedOnUnclampedButNeverNonFinite)
+{
+    afterStartWindow (processor);
+    restore (processor, "Mix=\"1.5\" Feedback=\"nan\" Age=\"inf\" Direct=\"-inf\" InputLevel=\"1e999\"");
+
+    EXPECT_EQ (valueOf (processor, ParamIndex::kMIX), 1.5f);
+    EXPECT_EQ (valueOf (processor, ParamIndex::kFBK), 0.5f);    // counts as missing: default
+    EXPECT_EQ (valueOf (processor, ParamIndex::kAGE), 1.0f);
+    EXPECT_EQ (valueOf (processor, ParamIndex::kDIRECT), 0.5f);
+    EXPECT_EQ (valueOf (processor, ParamIndex::kINLEV), 0.5f);
+
+    for (auto* p : processor.floatParameters)
+        EXPECT_TRUE (std::isfinite (p->getValue())) << p->getName (64);
+
+    insideStartWindow (processor);
+    restore (processor, "isHQ=\"nan\" isTapBroken=\"inf\"");
+    EXPECT_EQ (valueOf (processor, ParamIndex::kHQ), 0.0f);
+    EXPECT_EQ (valueOf (processor, ParamIndex::kBRKTAP), 0.0f);
+}
+
+TEST_F (StateDocument, BadHostStateChangesNothing)
+{
+    afterStartWindow (processor);
+    processor.setPresetName ("current");
+    processor.floatParameters[ParamIndex::kMIX]->setValue (0.25f);
+    const auto before = saveState (processor);
+
+    const auto good = wrap ("<LunaportVX417_Preset presetName=\"new\" Mix=\"0.5\"/>");
+    auto withLength = [] (juce::MemoryBlock block, juce::uint32 length)
+    {
+        juce::ByteOrder::littleEndianInt (block.getData());
+        auto* bytes = static_cast<juce::uint8*> (block.getData());
+        for (int i = 0; i < 4; ++i)
+            bytes[4 + i] = (juce::uint8) (length >> (8 * i));
+        return block;
+    };
+
+    std::vector<std::pair<const char*, juce::MemoryBlock>> cases;
+    cases.emplace_back ("empty", juce::MemoryBlock());
+    cases.emplace_back ("eight bytes", juce::MemoryBlock (good.getData(), 8));
+    cases.emplace_back ("wrong magic", [&] { auto b = good; static_cast<char*> (b.getData())[0] = 'X'; return b; }());
+    cases.emplace_back ("length zero", withLength (good, 0));
+    cases.emplace_back ("truncated text", juce::MemoryBlock (good.getData(), good.getSize() / 2));
+    cases.emplace_back ("not xml", wrap ("this is not a document"));
+    cases.emplace_back ("foreign tag", wrap ("<SomethingElse presetName=\"new\" Mix=\"0.5\"/>"));
+    cases.emplace_back ("entity definitions", wrap ("<!DOCTYPE a [<!ENTITY x \"&x;&x;\">]><LunaportVX417_Preset presetName=\"&x;\"/>"));
+    cases.emplace_back ("external entity", wrap ("<!DOCTYPE a SYSTEM \"/etc/passwd\"><LunaportVX417_Preset presetName=\"&x;\"/>"));
+    cases.emplace_back ("deep nesting", wrap (juce::String::repeatedString ("<a>", 100000) + juce::String::repeatedString ("</a>", 100000)));
+    cases.emplace_back ("binary noise", [] { juce::MemoryBlock b (4096); juce::Random r (7); r.fillBitsRandomly (b.getData(), b.getSize()); auto* p = static_cast<juce::uint8*> (b.getData()); p[0] = 'V'; p[1] = 'C'; p[2] = '2'; p[3] = '!'; return b; }());
+
+    for (const auto& [what, blob] : cases)
+    {
+        processor.setStateInformation (blob.getData(), (int) blob.getSize());
+        EXPECT_EQ (documentText (saveState (processor)), documentText (before)) << what;
+    }
+
+    // A length larger than what follows is read up to the end of the blob.
+    const auto longer = withLength (good, 100000);
+    processor.setStateInformation (longer.getData(), (int) longer.getSize() - 1);
+    EXPECT_EQ (processor.getPresetName(), "new");
+    EXPECT_FLOAT_EQ (valueOf (processor, ParamIndex::kMIX), 0.5f);
+}
+
+TEST_F (StateDocument, PresetFilesAreReadFromTheirText)
+{
+    afterStartWindow (processor);
+    const auto folder = juce::File::createTempFile ("presets");
+    folder.createDirectory();
+
+    const auto good = folder.getChildFile ("good.orp");
+    good.replaceWithText ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n\r\n<LunaportVX417_Preset presetName=\"Good\"\r\n    Mix=\"0.75\"/>\r\n");
+    processor.loadPresetFile (good);
+    EXPECT_EQ (processor.getPresetName(), "Good");
+    EXPECT_FLOAT_EQ (valueOf (processor, ParamIndex::kMIX), 0.75f);
+
+    const auto secret = folder.getChildFile ("secret.txt");
+    secret.replaceWithText ("leaked");
+
+    const std::pair<const char*, juce::String> bad[] = {
+        { "external entity", "<!DOCTYPE p [<!ENTITY s SYSTEM \"secret.txt\">]><LunaportVX417_Preset presetName=\"&s;\"/>" },
+        { "not xml", "Mix=0.1" },
+        { "foreign", "<Other presetName=\"x\" Mix=\"0.1\"/>" },
+        { "oversized", "<LunaportVX417_Preset presetName=\"big\" Mix=\"0.1\" pad=\"" + juce::String::repeatedString ("x", 2 * 1024 * 1024) + "\"/>" },
+    };
+
+    for (const auto& [what, text] : bad)
+    {
+        const auto file = folder.getChildFile (juce::String (what) + ".orp");
+        file.replaceWithText (text);
+        processor.loadPresetFile (file);
+        EXPECT_EQ (processor.getPresetName(), "Good") << what;
+        EXPECT_FLOAT_EQ (valueOf (processor, ParamIndex::kMIX), 0.75f) << what;
+    }
+
+    processor.loadPresetFile (folder.getChildFile ("missing.orp"));
+    processor.loadPresetFile (folder);
+    EXPECT_EQ (processor.getPresetName(), "Good");
+
+    folder.deleteRecursively();
+}
+
+TEST (StateVersion, ComponentsOfTheVersionText)
+{
+    LunaportAudioProcessor processor;
+    EXPECT_EQ (processor.getVersionComponent (0), 1);
+    EXPECT_EQ (processor.getVersionComponent (1), 4);
+    EXPECT_EQ (processor.getVersionComponent (2), 0);
+}

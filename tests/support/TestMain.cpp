@@ -1,11 +1,28 @@
 #include <gtest/gtest.h>
 #include <juce_events/juce_events.h>
 
+#include <cstdlib>
+
 // Every test program runs with JUCE initialised on the main thread, which acts as the
-// message thread for components, timers and asynchronous callbacks.
+// message thread for components, timers and asynchronous callbacks. The product's data
+// folder points into a fresh temporary folder, so no test ever reads or writes the real
+// user's settings, presets or newsfeed, and no newsfeed address is configured.
 int main (int argc, char** argv)
 {
     ::testing::InitGoogleTest (&argc, argv);
-    juce::ScopedJuceInitialiser_GUI juceInitialiser;
-    return RUN_ALL_TESTS();
+
+    const auto dataHome = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                              .getNonexistentChildFile ("lunaport-test-data", "", false);
+    dataHome.createDirectory();
+    setenv ("LUNAPORT_DATA_HOME", dataHome.getFullPathName().toRawUTF8(), 1);
+    unsetenv ("LUNAPORT_NEWS_URL");
+
+    int result = 0;
+    {
+        juce::ScopedJuceInitialiser_GUI juceInitialiser;
+        result = RUN_ALL_TESTS();
+    }
+
+    dataHome.deleteRecursively();
+    return result;
 }
