@@ -164,7 +164,9 @@ TEST (EmbeddedPictures, ProgramFrameLightsTheKeyUnderItsButton)
         for (int key = 0; key < 8; ++key)
         {
             if (key != frame)
+            {
                 EXPECT_GT (lit, meanBrightness (strip, spec.frameHeight(), frame, keyArea (key)) + 0.2f) << "frame " << frame << " key " << key;
+            }
         }
     }
 }
