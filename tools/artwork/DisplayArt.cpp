@@ -149,9 +149,9 @@ Image paintDryEchoStrip (const Typefaces& faces)
             { right, false, reverb,   "REV" },
         };
 
-        const float lampTop = 21.0f * s.y;
-        const float lampHeight = 9.0f * s.y;
-        const auto labelFont = faces.boldFont (13.0f * s.y);
+        const float lampTop = 23.0f * s.y;
+        const float lampHeight = 8.0f * s.y;
+        const auto labelFont = faces.boldFont (15.0f * s.y);
 
         for (const auto& l : lamps)
         {
@@ -159,7 +159,7 @@ Image paintDryEchoStrip (const Typefaces& faces)
             const float x = l.key.getX() + (l.leftHalf ? 0.0f : half);
             const auto lens = Rectangle<float> (x + half * 0.22f, lampTop, half * 0.56f, lampHeight);
             drawLamp (g, lens, palette::amberLit, l.on, { 0, 0, fw, fh });
-            printText (g, l.label, labelFont, Rectangle<float> (x, 2.0f * s.y, half, 14.0f * s.y),
+            printText (g, l.label, labelFont, Rectangle<float> (x - half * 0.2f, 1.0f * s.y, half * 1.4f, 16.0f * s.y),
                        Justification::centred, l.on ? palette::ink : palette::inkDim, 0.06f);
         }
     }

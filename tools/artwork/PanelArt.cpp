@@ -345,6 +345,27 @@ namespace
 
         for (const auto& k : knobs)
             paintKnobScale (g, f, k);
+
+        // Brackets under the knob groups, titled like the sections of the unit.
+        auto bracket = [&] (const char* first, const char* last, const String& title) {
+            const auto a = place (first), b = place (last);
+            const float y = 478.0f;
+            const float x1 = (float) a.x - 4.0f, x2 = (float) b.right() + 4.0f;
+            const float h = 15.0f;
+            const auto font = f.boldFont (toPx (h));
+            const float half = trackedWidth (title, font, 0.3f) / pxPerUnit * 0.5f + 14.0f;
+            const float mid = (x1 + x2) * 0.5f;
+            const auto ink = palette::ink.withAlpha (0.45f);
+            rule (g, x1, y - 12.0f, x1, y, 4.0f, ink);
+            rule (g, x2, y - 12.0f, x2, y, 4.0f, ink);
+            rule (g, x1, y, mid - half, y, 4.0f, ink);
+            rule (g, mid + half, y, x2, y, 4.0f, ink);
+            caption (g, f, title, mid, y, h, 0.3f, palette::ink.withAlpha (0.85f));
+        };
+
+        bracket ("inputLevelSlider", "hfCutSlider", String (CharPointer_UTF8 ("INPUT  \xc2\xb7  TONE")));
+        bracket ("directSlider", "directSlider", "DRY");
+        bracket ("tap12Slider", "tap78Slider", "ECHO TAPS");
     }
 
     void paintDisplays (Graphics& g, const Typefaces& f)
