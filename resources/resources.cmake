@@ -31,6 +31,15 @@ target_compile_definitions(LunaportArtworkGenerator PRIVATE
 target_link_libraries(LunaportArtworkGenerator PRIVATE juce::juce_graphics PUBLIC juce::juce_recommended_config_flags)
 # Rendering runs at every clean build: keep it fast even in Debug trees.
 target_compile_options(LunaportArtworkGenerator PRIVATE -O2 -g0 -Wall -Wextra)
+# A build tool, not product code: sanitizer trees (LUNAPORT_SANITIZE) build it plain, so
+# it renders at full speed and its exit is not judged by the leak checker.
+foreach(option_property IN ITEMS COMPILE_OPTIONS LINK_OPTIONS)
+    get_target_property(generator_options LunaportArtworkGenerator ${option_property})
+    if(generator_options)
+        list(FILTER generator_options EXCLUDE REGEX "^-f(no-)?sanitize|^-fno-omit-frame-pointer")
+        set_property(TARGET LunaportArtworkGenerator PROPERTY ${option_property} ${generator_options})
+    endif()
+endforeach()
 
 # The file names come from the picture table, so the table stays the one list.
 file(STRINGS "${CMAKE_SOURCE_DIR}/resources/PictureTable.h" picture_table_lines REGEX "\"[a-z_]+\\.(png|svg|ttf)\"")

@@ -170,7 +170,7 @@ TEST (ReviewPictures, KnobStripContactSheet)
 
 TEST (ReviewPictures, DisplayAndSwitchSheet)
 {
-    Image sheet (Image::ARGB, 1100, 1500, true);
+    Image sheet (Image::ARGB, 1100, 1750, true);
     Graphics g (sheet);
     g.fillAll (Colour (0xff2d2f2f));
     int y = 10;

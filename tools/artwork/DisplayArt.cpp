@@ -209,7 +209,7 @@ Image paintMeterStrip (const Typefaces& faces)
         }
 
         // Legends at the start of each group of three.
-        const char* legends[] = { "-22", "-15", "-7.5", "0 dB" };
+        const char* legends[] = { "-22.5", "-15", "-7.5", "0 dB" };
 
         for (int group = 0; group < 4; ++group)
         {

@@ -86,7 +86,7 @@ namespace
             const float dx = (float) x + 0.5f - c.x, dy = (float) y + 0.5f - c.y;
             const float r = std::sqrt (dx * dx + dy * dy) / k.cap;
             const float angle = std::atan2 (dx, -dy);
-            const float rings = 0.025f * valueNoise1D (r * k.cap * 1.7f, 7u) + 0.012f * hashNoise (x, y, 3u);
+            const float rings = 0.03f * valueNoise1D (r * k.cap * 1.7f, 7u);
             return spunMetal (angle, r, tint, rings).getPixelARGB();
         });
 
