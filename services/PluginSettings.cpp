@@ -1,0 +1,170 @@
+#include "services/PluginSettings.h"
+
+#include "services/PluginFolders.h"
+#include "services/XmlFiles.h"
+
+using namespace orvanta;
+
+namespace
+{
+void computeFolders (PluginSettings& settings)
+{
+    const juce::String productFolder (product::displayName);
+
+    settings.baseFolder = folders::getBaseFolderPath();
+    const auto makerPath = settings.baseFolder + "/" + product::makerFolder;
+
+    settings.defaultSettingsPath = makerPath + "/Settings/";
+    settings.defaultPresetsPath = makerPath + "/Presets/" + productFolder + "/";
+    settings.defaultIrFilesPath = makerPath + "/IRs/" + productFolder + "/";
+    settings.defaultSamplesPath = makerPath + "/Samples/" + productFolder + "/";
+
+    settings.settingsPath = settings.defaultSettingsPath;
+    settings.presetsPath = settings.defaultPresetsPath;
+    settings.samplesPath = settings.defaultSamplesPath;
+    settings.irFilesPath = settings.defaultIrFilesPath;
+    settings.fileSettingsVersion = settings.currentSettingsVersion;
+}
+
+const juce::XmlElement* firstChildTagged (const juce::XmlElement& parent, const juce::String& tag)
+{
+    for (auto* child : parent.getChildIterator())
+        if (child->getTagName() == tag)
+            return child;
+
+    return nullptr;
+}
+
+void readSettings (PluginSettings& settings, const juce::XmlElement& root)
+{
+    settings.fileSettingsVersion = root.getIntAttribute ("settingsVersion", 0);
+
+    settings.presetsPath = root.getStringAttribute ("presetsPath", settings.defaultPresetsPath);
+    settings.samplesPath = root.getStringAttribute ("samplesPath", settings.defaultSamplesPath);
+    settings.settingsPath = root.getStringAttribute ("settingsPath", settings.defaultSettingsPath);
+    settings.irFilesPath = root.getStringAttribute ("irFilesPath", settings.defaultIrFilesPath);
+
+    settings.savedWidth = root.getIntAttribute ("savedWidth", 960);
+    settings.savedHeight = root.getIntAttribute ("savedHeight", 540);
+
+    settings.newsfeedDisabled = root.getBoolAttribute ("newsfeedDisabled", false);
+    settings.guiSizeSaved = root.getBoolAttribute ("guiSizeSaved", false);
+    settings.usingLegacyParameters = root.getBoolAttribute ("usingLegacyParameters", false);
+
+    if (const auto* custom = firstChildTagged (root, settingsfile::customSettingsTag))
+    {
+        settings.customSettings.clear();
+
+        for (int i = 0; i < custom->getNumAttributes(); ++i)
+            settings.customSettings.add ({ custom->getAttributeName (i),
+                                           custom->getAttributeValue (i).getDoubleValue() });
+    }
+}
+
+enum class FileOutcome
+{
+    done,
+    legacyFileDeleted
+};
+
+FileOutcome readSettingsFile (PluginSettings& settings, const juce::File& file)
+{
+    // A file that is too large or does not parse is left alone: the defaults stay in use and
+    // nothing of the user's is overwritten.
+    const auto root = xmlfiles::parseFile (file);
+
+    if (root == nullptr)
+        return FileOutcome::done;
+
+    if (root->getTagName() == settingsfile::rootTag)
+    {
+        if (root->getStringAttribute ("pluginName") == product::displayName)
+            readSettings (settings, *root);
+
+        return FileOutcome::done;
+    }
+
+    if (root->getTagName() == settingsfile::legacyRootTag && file.deleteFile())
+        return FileOutcome::legacyFileDeleted;
+
+    return FileOutcome::done;
+}
+
+void chooseSaveDialogStart (PluginSettings& settings)
+{
+    const auto presetsFolder = folders::fileFromPath (settings.presetsPath);
+    const auto userFolder = presetsFolder == juce::File() ? juce::File() : presetsFolder.getChildFile ("User");
+
+    settings.lastPresetSaveFile = userFolder.isDirectory() ? userFolder : presetsFolder;
+}
+} // namespace
+
+juce::File PluginSettings::getSettingsFile() const
+{
+    const auto folder = folders::fileFromPath (settingsPath);
+    return folder == juce::File() ? juce::File() : folder.getChildFile (settingsFileName);
+}
+
+void loadPluginSettings (PluginSettings& settings)
+{
+    // A legacy file is deleted and the procedure starts once more, which then writes a fresh file.
+    for (int pass = 0; pass < 2; ++pass)
+    {
+        computeFolders (settings);
+
+        const auto settingsFolder = folders::fileFromPath (settings.settingsPath);
+
+        if (settingsFolder != juce::File() && ! settingsFolder.isDirectory())
+            settingsFolder.createDirectory();
+
+        const auto file = settings.getSettingsFile();
+
+        if (! file.existsAsFile())
+        {
+            savePluginSettings (settings);
+            break;
+        }
+
+        if (readSettingsFile (settings, file) == FileOutcome::legacyFileDeleted)
+            continue;
+
+        if (settings.fileSettingsVersion < settings.currentSettingsVersion)
+            savePluginSettings (settings);
+
+        break;
+    }
+
+    chooseSaveDialogStart (settings);
+}
+
+void savePluginSettings (PluginSettings& settings)
+{
+    const auto file = settings.getSettingsFile();
+
+    if (file == juce::File())
+        return;
+
+    juce::XmlElement root (settingsfile::rootTag);
+    root.setAttribute ("pluginName", product::displayName);
+    root.setAttribute ("settingsVersion", "3");
+    root.setAttribute ("presetsPath", settings.presetsPath);
+    root.setAttribute ("samplesPath", settings.samplesPath);
+    root.setAttribute ("settingsPath", settings.settingsPath);
+    root.setAttribute ("irFilesPath", settings.irFilesPath);
+    root.setAttribute ("newsfeedDisabled", settings.newsfeedDisabled ? 1 : 0);
+    root.setAttribute ("usingLegacyParameters", settings.usingLegacyParameters ? 1 : 0);
+    root.setAttribute ("guiSizeSaved", settings.guiSizeSaved ? 1 : 0);
+    root.setAttribute ("savedWidth", settings.savedWidth);
+    root.setAttribute ("savedHeight", settings.savedHeight);
+
+    if (! settings.customSettings.isEmpty())
+    {
+        auto* custom = root.createNewChildElement (settingsfile::customSettingsTag);
+
+        for (const auto& entry : settings.customSettings)
+            if (juce::XmlElement::isValidXmlName (entry.name))
+                custom->setAttribute (entry.name, entry.value);
+    }
+
+    xmlfiles::writeDocument (root, file);
+}

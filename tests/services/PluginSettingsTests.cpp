@@ -1,0 +1,317 @@
+#include <gtest/gtest.h>
+
+#include "services/PluginFolders.h"
+#include "services/PluginSettings.h"
+#include "services/XmlFiles.h"
+
+#include "ServiceTestSupport.h"
+
+#include <functional>
+
+using namespace servicetests;
+
+namespace
+{
+juce::String folderPath (const juce::File& folder)
+{
+    return folder.getFullPathName() + "/";
+}
+
+/** The fixture text with @BASE@ replaced by the temporary base folder. */
+juce::String fixtureText (const juce::String& name, const juce::File& base)
+{
+    const auto file = juce::File (LUNAPORT_SERVICES_FIXTURES).getChildFile ("settings").getChildFile (name);
+    return file.loadFileAsString().replace ("@BASE@", base.getFullPathName());
+}
+
+void writeSettingsFixture (const TemporaryBaseFolder& base, const juce::String& name)
+{
+    base.settingsFolder().createDirectory();
+    ASSERT_TRUE (base.settingsFile().replaceWithText (fixtureText (name, base.get()), false, false, nullptr));
+}
+
+void expectDefaultFolders (const PluginSettings& settings, const TemporaryBaseFolder& base)
+{
+    EXPECT_EQ (settings.baseFolder, base.get().getFullPathName());
+    EXPECT_EQ (settings.settingsPath, folderPath (base.settingsFolder()));
+    EXPECT_EQ (settings.presetsPath, folderPath (base.presetsFolder()));
+    EXPECT_EQ (settings.samplesPath, folderPath (base.makerFolder().getChildFile ("Samples/Lunaport VX417")));
+    EXPECT_EQ (settings.irFilesPath, folderPath (base.makerFolder().getChildFile ("IRs/Lunaport VX417")));
+}
+
+/** The file holds exactly the record, in the attribute order of the settings file format. */
+void expectFileMatchesRecord (const juce::File& file, const PluginSettings& settings)
+{
+    const auto root = orvanta::xmlfiles::parseFile (file);
+    ASSERT_NE (root, nullptr);
+    EXPECT_EQ (root->getTagName(), "ORVPLG_1366977332_Plugin_Settings");
+
+    const juce::StringArray expectedNames { "pluginName", "settingsVersion", "presetsPath", "samplesPath",
+                                            "settingsPath", "irFilesPath", "newsfeedDisabled",
+                                            "usingLegacyParameters", "guiSizeSaved", "savedWidth", "savedHeight" };
+    const juce::StringArray expectedValues { "Lunaport VX417", "3", settings.presetsPath, settings.samplesPath,
+                                             settings.settingsPath, settings.irFilesPath,
+                                             settings.newsfeedDisabled ? "1" : "0",
+                                             settings.usingLegacyParameters ? "1" : "0",
+                                             settings.guiSizeSaved ? "1" : "0",
+                                             juce::String (settings.savedWidth), juce::String (settings.savedHeight) };
+
+    ASSERT_EQ (root->getNumAttributes(), expectedNames.size());
+
+    for (int i = 0; i < expectedNames.size(); ++i)
+    {
+        EXPECT_EQ (root->getAttributeName (i), expectedNames[i]);
+        EXPECT_EQ (root->getAttributeValue (i), expectedValues[i]) << expectedNames[i];
+    }
+}
+
+/** The file is in the XML library's default text format: UTF-8 declaration, CR LF line ends,
+    attributes wrapped at 60 characters (re-serialising the parsed document gives the same bytes). */
+void expectDefaultTextFormat (const juce::File& file)
+{
+    const auto text = readBytes (file);
+    EXPECT_TRUE (text.startsWith ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"));
+    EXPECT_EQ (text.replace ("\r\n", "").indexOfChar ('\n'), -1);
+
+    const auto root = orvanta::xmlfiles::parseText (text);
+    ASSERT_NE (root, nullptr);
+    EXPECT_EQ (root->toString(), text);
+}
+} // namespace
+
+TEST (PluginSettings, FirstStartCreatesOnlyTheSettingsFolderAndAFileWithDefaults)
+{
+    TemporaryBaseFolder base;
+    PluginSettings settings;
+    loadPluginSettings (settings);
+
+    expectDefaultFolders (settings, base);
+    EXPECT_EQ (settings.fileSettingsVersion, 3);
+    EXPECT_TRUE (base.settingsFile().existsAsFile());
+    EXPECT_FALSE (base.presetsFolder().exists());
+    EXPECT_FALSE (base.makerFolder().getChildFile ("Samples").exists());
+    EXPECT_FALSE (base.makerFolder().getChildFile ("IRs").exists());
+
+    EXPECT_EQ (settings.lastPresetSaveFile, base.presetsFolder());
+    EXPECT_FALSE (base.presetsFolder().getChildFile ("User").exists());
+
+    EXPECT_EQ (settings.savedWidth, 960);
+    EXPECT_EQ (settings.savedHeight, 540);
+    EXPECT_FALSE (settings.newsfeedDisabled || settings.guiSizeSaved || settings.usingLegacyParameters);
+
+    expectFileMatchesRecord (base.settingsFile(), settings);
+    expectDefaultTextFormat (base.settingsFile());
+
+    const auto root = orvanta::xmlfiles::parseFile (base.settingsFile());
+    ASSERT_NE (root, nullptr);
+    EXPECT_EQ (root->getNumChildElements(), 0);
+}
+
+TEST (PluginSettings, ExistingFilesAreReadRewrittenOrLeftAloneByTheirContent)
+{
+    enum class FileAfter
+    {
+        unchanged,
+        rewrittenFromRecord,
+        replacedWithDefaults
+    };
+
+    struct Case
+    {
+        const char* fixture;
+        FileAfter fileAfter;
+        std::function<void (const PluginSettings&, const TemporaryBaseFolder&)> check;
+    };
+
+    const std::vector<Case> cases {
+        { "version-2.ors", FileAfter::rewrittenFromRecord,
+          [] (const PluginSettings& s, const TemporaryBaseFolder& base)
+          {
+              EXPECT_EQ (s.fileSettingsVersion, 2);
+              EXPECT_EQ (s.presetsPath, base.get().getFullPathName() + "/Elsewhere/Presets/");
+              EXPECT_EQ (s.settingsPath, folderPath (base.settingsFolder()));
+              EXPECT_EQ (s.savedWidth, 1200);
+              EXPECT_EQ (s.savedHeight, 675);
+              EXPECT_TRUE (s.guiSizeSaved);
+              EXPECT_TRUE (s.newsfeedDisabled);
+              EXPECT_FALSE (s.usingLegacyParameters);
+          } },
+        { "no-version.ors", FileAfter::rewrittenFromRecord,
+          [] (const PluginSettings& s, const TemporaryBaseFolder& base)
+          {
+              EXPECT_EQ (s.fileSettingsVersion, 0);
+              EXPECT_EQ (s.savedWidth, 1000);
+              EXPECT_EQ (s.presetsPath, folderPath (base.presetsFolder()));
+          } },
+        { "version-7.ors", FileAfter::unchanged,
+          [] (const PluginSettings& s, const TemporaryBaseFolder& base)
+          {
+              EXPECT_EQ (s.fileSettingsVersion, 7);
+              EXPECT_EQ (s.presetsPath, base.get().getFullPathName() + "/Future/Presets/");
+              EXPECT_EQ (s.samplesPath, base.get().getFullPathName() + "/Future/Samples/");
+              EXPECT_EQ (s.irFilesPath, base.get().getFullPathName() + "/Future/IRs/");
+              EXPECT_TRUE (s.newsfeedDisabled);
+              EXPECT_TRUE (s.usingLegacyParameters);
+              EXPECT_FALSE (s.guiSizeSaved);
+              EXPECT_EQ (s.savedWidth, 1698);
+              EXPECT_EQ (s.savedHeight, 601);
+          } },
+        { "foreign-plugin.ors", FileAfter::unchanged,
+          [] (const PluginSettings& s, const TemporaryBaseFolder& base)
+          {
+              expectDefaultFolders (s, base);
+              EXPECT_EQ (s.fileSettingsVersion, 3);
+              EXPECT_EQ (s.savedWidth, 960);
+              EXPECT_FALSE (s.guiSizeSaved);
+          } },
+        { "legacy-root.ors", FileAfter::replacedWithDefaults,
+          [] (const PluginSettings& s, const TemporaryBaseFolder& base)
+          {
+              expectDefaultFolders (s, base);
+              EXPECT_EQ (s.savedWidth, 960);
+              EXPECT_EQ (s.savedHeight, 540);
+              EXPECT_FALSE (s.guiSizeSaved);
+          } },
+        { "empty-presets-path.ors", FileAfter::unchanged,
+          [] (const PluginSettings& s, const TemporaryBaseFolder&)
+          {
+              EXPECT_TRUE (s.presetsPath.isEmpty());
+              // No folder to start the Save dialog in: an empty path is never taken as the
+              // working directory.
+              EXPECT_EQ (s.lastPresetSaveFile, juce::File());
+          } },
+        { "custom-values.ors", FileAfter::unchanged,
+          [] (const PluginSettings& s, const TemporaryBaseFolder&)
+          {
+              ASSERT_EQ (s.customSettings.size(), 3);
+              EXPECT_EQ (s.customSettings[0].name, "zeta");
+              EXPECT_EQ (s.customSettings[0].value, 2.5);
+              EXPECT_EQ (s.customSettings[1].name, "alpha");
+              EXPECT_EQ (s.customSettings[1].value, -0.125);
+              EXPECT_EQ (s.customSettings[2].name, "gamma");
+              EXPECT_EQ (s.customSettings[2].value, 0.0);
+          } },
+        { "damaged.ors", FileAfter::unchanged,
+          [] (const PluginSettings& s, const TemporaryBaseFolder& base)
+          {
+              expectDefaultFolders (s, base);
+              EXPECT_EQ (s.savedWidth, 960);
+          } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.fixture);
+        TemporaryBaseFolder base;
+        writeSettingsFixture (base, c.fixture);
+        const auto before = readBytes (base.settingsFile());
+
+        PluginSettings settings;
+        loadPluginSettings (settings);
+
+        c.check (settings, base);
+
+        switch (c.fileAfter)
+        {
+            case FileAfter::unchanged:
+                EXPECT_EQ (readBytes (base.settingsFile()), before);
+                break;
+
+            case FileAfter::rewrittenFromRecord:
+                expectFileMatchesRecord (base.settingsFile(), settings);
+                expectDefaultTextFormat (base.settingsFile());
+                break;
+
+            case FileAfter::replacedWithDefaults:
+                EXPECT_NE (readBytes (base.settingsFile()), before);
+                expectFileMatchesRecord (base.settingsFile(), settings);
+                break;
+        }
+    }
+}
+
+TEST (PluginSettings, CustomValuesSurviveARewriteInTheirOrder)
+{
+    TemporaryBaseFolder base;
+    writeSettingsFixture (base, "custom-values.ors");
+
+    PluginSettings settings;
+    loadPluginSettings (settings);
+
+    // What the settings dialog's Save does: change an option, write the record.
+    settings.guiSizeSaved = true;
+    savePluginSettings (settings);
+
+    const auto root = orvanta::xmlfiles::parseFile (base.settingsFile());
+    ASSERT_NE (root, nullptr);
+    EXPECT_TRUE (root->getBoolAttribute ("guiSizeSaved"));
+    ASSERT_EQ (root->getNumChildElements(), 1);
+
+    const auto* custom = root->getChildElement (0);
+    EXPECT_EQ (custom->getTagName(), "CUSTOM_SETTINGS");
+    ASSERT_EQ (custom->getNumAttributes(), 3);
+    EXPECT_EQ (custom->getAttributeName (0), "zeta");
+    EXPECT_EQ (custom->getAttributeName (1), "alpha");
+    EXPECT_EQ (custom->getAttributeName (2), "gamma");
+    EXPECT_EQ (custom->getDoubleAttribute ("zeta"), 2.5);
+    EXPECT_EQ (custom->getDoubleAttribute ("alpha"), -0.125);
+    EXPECT_EQ (custom->getDoubleAttribute ("gamma"), 0.0);
+
+    PluginSettings reread;
+    loadPluginSettings (reread);
+    ASSERT_EQ (reread.customSettings.size(), 3);
+    EXPECT_EQ (reread.customSettings[1].name, "alpha");
+    EXPECT_EQ (reread.customSettings[1].value, -0.125);
+}
+
+TEST (PluginSettings, SaveDialogStartsInTheUserFolderWhenItExists)
+{
+    TemporaryBaseFolder base;
+    const auto userFolder = base.presetsFolder().getChildFile ("User");
+    ASSERT_TRUE (userFolder.createDirectory());
+
+    PluginSettings settings;
+    loadPluginSettings (settings);
+
+    EXPECT_EQ (settings.lastPresetSaveFile, userFolder);
+}
+
+TEST (PluginSettings, BaseFolderFollowsTheOverrideThenXdgThenTheHomeFolder)
+{
+    TemporaryFolder home;
+    const auto homePath = home.get().getFullPathName();
+
+    struct Case
+    {
+        const char* dataHome;
+        const char* xdgDataHome;
+        juce::String expected;
+    };
+
+    const std::vector<Case> cases {
+        { "/portable/lunaport", "/xdg/data", "/portable/lunaport" },
+        { "/portable/lunaport/", nullptr, "/portable/lunaport" },
+        { nullptr, "/xdg/data", "/xdg/data" },
+        { "relative/ignored", "also/relative", homePath + "/.local/share" },
+        { "", nullptr, homePath + "/.local/share" },
+    };
+
+    for (const auto& c : cases)
+    {
+        ScopedEnvironment environment;
+        environment.set ("HOME", homePath);
+
+        if (c.dataHome != nullptr)
+            environment.set ("LUNAPORT_DATA_HOME", c.dataHome);
+        else
+            environment.unset ("LUNAPORT_DATA_HOME");
+
+        if (c.xdgDataHome != nullptr)
+            environment.set ("XDG_DATA_HOME", c.xdgDataHome);
+        else
+            environment.unset ("XDG_DATA_HOME");
+
+        EXPECT_EQ (orvanta::folders::getBaseFolderPath(), c.expected)
+            << (c.dataHome ? c.dataHome : "(unset)") << " / " << (c.xdgDataHome ? c.xdgDataHome : "(unset)");
+    }
+}

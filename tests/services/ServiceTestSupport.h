@@ -1,0 +1,138 @@
+#pragma once
+
+#include <juce_events/juce_events.h>
+
+#include <cstdlib>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+
+// Small helpers shared by the services tests: environment variables set for one test, a
+// temporary base folder, and bounded waiting that keeps the message loop running.
+namespace servicetests
+{
+/** Sets or clears environment variables and restores the previous values on destruction. */
+class ScopedEnvironment
+{
+public:
+    ScopedEnvironment() = default;
+    ScopedEnvironment (const ScopedEnvironment&) = delete;
+    ScopedEnvironment& operator= (const ScopedEnvironment&) = delete;
+
+    ~ScopedEnvironment()
+    {
+        for (const auto& [name, previous] : saved)
+        {
+            if (previous)
+                ::setenv (name.c_str(), previous->c_str(), 1);
+            else
+                ::unsetenv (name.c_str());
+        }
+    }
+
+    void set (const std::string& name, const juce::String& value)
+    {
+        remember (name);
+        ::setenv (name.c_str(), value.toRawUTF8(), 1);
+    }
+
+    void unset (const std::string& name)
+    {
+        remember (name);
+        ::unsetenv (name.c_str());
+    }
+
+private:
+    void remember (const std::string& name)
+    {
+        if (saved.count (name) != 0)
+            return;
+
+        const char* value = std::getenv (name.c_str());
+        saved[name] = value != nullptr ? std::optional<std::string> (value) : std::nullopt;
+    }
+
+    std::map<std::string, std::optional<std::string>> saved;
+};
+
+/** A fresh empty folder, deleted with everything in it on destruction. */
+class TemporaryFolder
+{
+public:
+    TemporaryFolder()
+        : folder (juce::File::getSpecialLocation (juce::File::tempDirectory)
+                      .getNonexistentChildFile ("lunaport-services-", "", false))
+    {
+        folder.createDirectory();
+    }
+
+    ~TemporaryFolder() { folder.deleteRecursively(); }
+
+    const juce::File& get() const { return folder; }
+
+private:
+    juce::File folder;
+};
+
+/** A temporary base folder installed as LUNAPORT_DATA_HOME for the lifetime of the object. */
+class TemporaryBaseFolder
+{
+public:
+    TemporaryBaseFolder()
+    {
+        environment.set ("LUNAPORT_DATA_HOME", base.get().getFullPathName());
+    }
+
+    const juce::File& get() const { return base.get(); }
+
+    juce::File makerFolder() const { return base.get().getChildFile ("Orvanta"); }
+    juce::File settingsFolder() const { return makerFolder().getChildFile ("Settings"); }
+    juce::File settingsFile() const { return settingsFolder().getChildFile ("Lunaport VX417.ors"); }
+    juce::File presetsFolder() const { return makerFolder().getChildFile ("Presets/Lunaport VX417"); }
+    juce::File newsfeedFile() const { return settingsFolder().getChildFile ("newsfeed.xml"); }
+
+private:
+    TemporaryFolder base;
+    ScopedEnvironment environment;
+};
+
+/** Runs the message loop until the condition holds or the deadline passes; true when it held. */
+inline bool runMessageLoopUntil (const std::function<bool()>& condition, int timeoutMs = 20000)
+{
+    const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
+
+    while (! condition())
+    {
+        if (juce::Time::getMillisecondCounter() > deadline)
+            return false;
+
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+    }
+
+    return true;
+}
+
+/** Waits (without the message loop) until the condition holds or the deadline passes. */
+inline bool waitUntil (const std::function<bool()>& condition, int timeoutMs = 20000)
+{
+    const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
+
+    while (! condition())
+    {
+        if (juce::Time::getMillisecondCounter() > deadline)
+            return false;
+
+        juce::Thread::sleep (5);
+    }
+
+    return true;
+}
+
+inline juce::String readBytes (const juce::File& file)
+{
+    juce::MemoryBlock data;
+    file.loadFileAsData (data);
+    return data.toString();
+}
+} // namespace servicetests
