@@ -1,0 +1,169 @@
+#include "services/TQ_NewsfeedProcessor.h"
+
+#include "services/PluginFolders.h"
+#include "services/XmlFiles.h"
+
+namespace orvanta
+{
+namespace
+{
+    constexpr const char* rootTag = "NEWSFEED";
+    constexpr const char* itemTag = "NEWS_ITEM";
+} // namespace
+
+TQ_NewsfeedProcessor::TQ_NewsfeedProcessor() = default;
+
+TQ_NewsfeedProcessor::~TQ_NewsfeedProcessor()
+{
+    stop();
+}
+
+void TQ_NewsfeedProcessor::start (const juce::String& storeFile, const NewsfeedConfig& config)
+{
+    newsfeedFile = storeFile;
+    newsfeedThread.newsTag = config.newsTag;
+    newsfeedThread.setService (config);
+    newsfeedThread.start();
+    startTimer (timerIntervalMs);
+}
+
+void TQ_NewsfeedProcessor::stop()
+{
+    stopTimer();
+    newsfeedThread.stop();
+}
+
+void TQ_NewsfeedProcessor::appendNewsItems (juce::Array<NewsItem>& array, const NewsItem* first, int count)
+{
+    array.addArray (first, count);
+}
+
+juce::File TQ_NewsfeedProcessor::getStoreFile() const
+{
+    return folders::fileFromPath (newsfeedFile);
+}
+
+bool TQ_NewsfeedProcessor::writeStore (bool markAllRead)
+{
+    const auto file = getStoreFile();
+
+    if (file == juce::File())
+        return false;
+
+    juce::XmlElement root (rootTag);
+
+    for (const auto& item : newsItems)
+    {
+        auto* element = root.createNewChildElement (itemTag);
+        element->setAttribute ("newsID", item.newsID);
+        element->setAttribute ("newsRead", (markAllRead || item.newsRead) ? 1 : 0);
+        element->setAttribute ("isForThisPlugin", item.isForThisPlugin ? 1 : 0);
+    }
+
+    return xmlfiles::writeDocument (root, file);
+}
+
+void TQ_NewsfeedProcessor::readNewsfeedFile()
+{
+    const juce::ScopedLock sl (newsLock);
+
+    const auto file = getStoreFile();
+
+    if (! file.existsAsFile())
+        return;
+
+    readStates.clearQuick();
+    newsfeedDocument = xmlfiles::parseFile (file);
+
+    if (newsfeedDocument == nullptr || newsfeedDocument->getTagName() != rootTag)
+        return;
+
+    for (auto* child : newsfeedDocument->getChildIterator())
+        if (child->getTagName() == itemTag)
+            readStates.add ({ child->getIntAttribute ("newsID", 0),
+                              child->getBoolAttribute ("newsRead", false),
+                              child->getBoolAttribute ("isForThisPlugin", false) });
+}
+
+int TQ_NewsfeedProcessor::countUnreadInFile() const
+{
+    int count = 0;
+
+    for (const auto& state : readStates)
+        if (! state.newsRead)
+            ++count;
+
+    return count;
+}
+
+void TQ_NewsfeedProcessor::timerCallback()
+{
+    if (! newsfeedThread.isFetchDone())
+        return;
+
+    newsItems.clearQuick();
+    appendNewsItems (newsItems, newsfeedThread.fetchedItems.begin(), newsfeedThread.fetchedItems.size());
+
+    bool listChanged = false;
+
+    if (! getStoreFile().existsAsFile())
+    {
+        {
+            const juce::ScopedLock sl (newsLock);
+            writeStore (false);
+        }
+
+        readNewsfeedFile();
+    }
+    else
+    {
+        readNewsfeedFile();
+
+        const auto firstFetchedId = newsItems.isEmpty() ? 0 : newsItems.getReference (0).newsID;
+        const auto firstStoredId = readStates.isEmpty() ? 0 : readStates.getReference (0).newsID;
+
+        listChanged = newsItems.size() != readStates.size() || firstFetchedId != firstStoredId;
+    }
+
+    if (getStoreFile().existsAsFile())
+    {
+        unreadCount = 0;
+
+        if (listChanged)
+        {
+            // An entry found in the file counts as seen, whatever its read flag says.
+            for (const auto& item : newsItems)
+            {
+                const auto inFile = std::any_of (readStates.begin(), readStates.end(),
+                                                 [&] (const NewsReadState& state) { return state.newsID == item.newsID; });
+                if (! inFile)
+                    ++unreadCount;
+            }
+        }
+        else
+        {
+            unreadCount = countUnreadInFile();
+        }
+
+        hasUnreadNews = unreadCount > 0;
+    }
+
+    newsLoaded = true;
+    stopTimer();
+}
+
+void TQ_NewsfeedProcessor::markAllNewsRead()
+{
+    const juce::ScopedLock sl (newsLock);
+
+    writeStore (true);
+    hasUnreadNews = false;
+    readNewsfeedFile();
+
+    if (getStoreFile().existsAsFile())
+    {
+        unreadCount = countUnreadInFile();
+        hasUnreadNews = unreadCount > 0;
+    }
+}
+} // namespace orvanta

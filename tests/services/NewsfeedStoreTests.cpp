@@ -1,0 +1,266 @@
+#include <gtest/gtest.h>
+
+#include "services/TQ_NewsfeedProcessor.h"
+#include "services/XmlFiles.h"
+
+#include "ServiceTestSupport.h"
+
+using namespace servicetests;
+
+namespace
+{
+NewsItem item (int id, bool forThisPlugin = false)
+{
+    NewsItem news;
+    news.newsID = id;
+    news.title = "Item " + juce::String (id);
+    news.url = "https://orvanta.example/" + juce::String (id);
+    news.tags = forThisPlugin ? "lpvx" : "news";
+    news.isForThisPlugin = forThisPlugin;
+    return news;
+}
+
+struct StoredItem
+{
+    int id;
+    bool read;
+    bool forThisPlugin = false;
+};
+
+void writeStore (const juce::File& file, const std::vector<StoredItem>& items)
+{
+    juce::XmlElement root ("NEWSFEED");
+
+    for (const auto& stored : items)
+    {
+        auto* child = root.createNewChildElement ("NEWS_ITEM");
+        child->setAttribute ("newsID", stored.id);
+        child->setAttribute ("newsRead", stored.read ? 1 : 0);
+        child->setAttribute ("isForThisPlugin", stored.forThisPlugin ? 1 : 0);
+    }
+
+    ASSERT_TRUE (orvanta::xmlfiles::writeDocument (root, file));
+}
+
+/** The store's entries as written, checked for the element and attribute layout on the way. */
+std::vector<StoredItem> readStore (const juce::File& file)
+{
+    std::vector<StoredItem> items;
+    const auto root = orvanta::xmlfiles::parseFile (file);
+
+    if (root == nullptr)
+    {
+        ADD_FAILURE() << "store missing or unreadable";
+        return items;
+    }
+
+    EXPECT_EQ (root->getTagName(), "NEWSFEED");
+    EXPECT_EQ (root->getNumAttributes(), 0);
+
+    for (auto* child : root->getChildIterator())
+    {
+        EXPECT_EQ (child->getTagName(), "NEWS_ITEM");
+        EXPECT_EQ (child->getNumAttributes(), 3);
+        EXPECT_EQ (child->getAttributeName (0), "newsID");
+        EXPECT_EQ (child->getAttributeName (1), "newsRead");
+        EXPECT_EQ (child->getAttributeName (2), "isForThisPlugin");
+        items.push_back ({ child->getIntAttribute ("newsID"),
+                           child->getStringAttribute ("newsRead") == "1",
+                           child->getStringAttribute ("isForThisPlugin") == "1" });
+    }
+
+    return items;
+}
+
+/** A store whose fetch thread has finished with the given entries (the thread never runs). */
+struct FetchedStore
+{
+    FetchedStore (const juce::File& file, const juce::Array<NewsItem>& fetched)
+    {
+        store.newsfeedFile = file.getFullPathName();
+        store.newsfeedThread.fetchedItems = fetched;
+        store.newsfeedThread.fetchDone.store (true, std::memory_order_release);
+        store.timerCallback();
+    }
+
+    orvanta::TQ_NewsfeedProcessor store;
+};
+} // namespace
+
+TEST (NewsfeedStore, NothingHappensUntilTheFetchIsDone)
+{
+    TemporaryFolder folder;
+    orvanta::TQ_NewsfeedProcessor store;
+    store.newsfeedFile = folder.get().getChildFile ("newsfeed.xml").getFullPathName();
+    store.newsfeedThread.fetchedItems.add (item (1));
+
+    store.timerCallback();
+
+    EXPECT_FALSE (store.newsLoaded);
+    EXPECT_TRUE (store.newsItems.isEmpty());
+    EXPECT_FALSE (folder.get().getChildFile ("newsfeed.xml").exists());
+}
+
+TEST (NewsfeedStore, FirstStartWritesEveryEntryUnread)
+{
+    TemporaryFolder folder;
+    const auto file = folder.get().getChildFile ("newsfeed.xml");
+    FetchedStore fetched (file, { item (30), item (20, true), item (10) });
+    const auto& store = fetched.store;
+
+    const auto stored = readStore (file);
+    ASSERT_EQ (stored.size(), 3u);
+    EXPECT_EQ (stored[0].id, 30);
+    EXPECT_EQ (stored[1].id, 20);
+    EXPECT_EQ (stored[2].id, 10);
+    EXPECT_TRUE (stored[1].forThisPlugin);
+    EXPECT_FALSE (stored[0].read || stored[1].read || stored[2].read);
+
+    const auto text = readBytes (file);
+    EXPECT_TRUE (text.startsWith ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"));
+    EXPECT_EQ (text.replace ("\r\n", "").indexOfChar ('\n'), -1);
+
+    EXPECT_EQ (store.newsItems.size(), 3);
+    EXPECT_EQ (store.readStates.size(), 3);
+    EXPECT_EQ (store.unreadCount, 3);
+    EXPECT_TRUE (store.hasUnreadNews);
+    EXPECT_TRUE (store.newsLoaded);
+    EXPECT_FALSE (store.isTimerRunning());
+}
+
+TEST (NewsfeedStore, LaterStartsCountAgainstTheFile)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<StoredItem> file;
+        juce::Array<NewsItem> fetched;
+        int expectedUnread;
+    };
+
+    const std::vector<Case> cases {
+        { "same entries, all read", { { 30, true }, { 20, true }, { 10, true } },
+          { item (30), item (20), item (10) }, 0 },
+        { "same entries, one unread in the file", { { 30, true }, { 20, false }, { 10, true } },
+          { item (30), item (20), item (10) }, 1 },
+        { "new entry at the top", { { 30, true }, { 20, true }, { 10, true } },
+          { item (40), item (30), item (20), item (10) }, 1 },
+        { "middle entry replaced counts as unchanged", { { 30, true }, { 20, false }, { 10, true } },
+          { item (30), item (25), item (10) }, 1 },
+        { "unread in the file but list changed counts as seen", { { 30, false }, { 20, false } },
+          { item (40), item (30), item (20) }, 1 },
+        { "fetch failed with entries in the file", { { 30, false }, { 20, false } },
+          {}, 0 },
+        { "fetch failed with an empty file", {},
+          {}, 0 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        TemporaryFolder folder;
+        const auto file = folder.get().getChildFile ("newsfeed.xml");
+        writeStore (file, c.file);
+        const auto before = readBytes (file);
+
+        FetchedStore fetched (file, c.fetched);
+        const auto& store = fetched.store;
+
+        EXPECT_EQ (store.unreadCount, c.expectedUnread);
+        EXPECT_EQ (store.hasUnreadNews, c.expectedUnread > 0);
+        EXPECT_TRUE (store.newsLoaded);
+        EXPECT_EQ (store.newsItems.size(), c.fetched.size());
+        EXPECT_EQ (store.readStates.size(), (int) c.file.size());
+
+        // The merge never rewrites an existing file.
+        EXPECT_EQ (readBytes (file), before);
+    }
+}
+
+TEST (NewsfeedStore, FailedFetchWithoutFileWritesAnEmptyStore)
+{
+    TemporaryFolder folder;
+    const auto file = folder.get().getChildFile ("newsfeed.xml");
+    FetchedStore fetched (file, {});
+
+    EXPECT_TRUE (file.existsAsFile());
+    EXPECT_TRUE (readStore (file).empty());
+    EXPECT_EQ (fetched.store.unreadCount, 0);
+    EXPECT_FALSE (fetched.store.hasUnreadNews);
+    EXPECT_TRUE (fetched.store.newsLoaded);
+}
+
+TEST (NewsfeedStore, UnwritableFileLeavesTheCountsAtZero)
+{
+    TemporaryFolder folder;
+    const auto file = folder.get().getChildFile ("no such folder/newsfeed.xml");
+    FetchedStore fetched (file, { item (1), item (2) });
+
+    EXPECT_FALSE (file.exists());
+    EXPECT_EQ (fetched.store.unreadCount, 0);
+    EXPECT_FALSE (fetched.store.hasUnreadNews);
+    EXPECT_TRUE (fetched.store.newsLoaded);
+}
+
+TEST (NewsfeedStore, ReadingKeepsStatesForAMissingFileAndDropsThemForADamagedOne)
+{
+    TemporaryFolder folder;
+    const auto file = folder.get().getChildFile ("newsfeed.xml");
+
+    orvanta::TQ_NewsfeedProcessor store;
+    store.newsfeedFile = file.getFullPathName();
+    store.readStates.add ({ 7, true, false });
+
+    store.readNewsfeedFile();
+    EXPECT_EQ (store.readStates.size(), 1);
+
+    for (const auto* text : { "<NEWSFEED><NEWS_ITEM newsID=\"1\" newsRead=\"1\"", "<OTHER><NEWS_ITEM newsID=\"1\"/></OTHER>", "" })
+    {
+        SCOPED_TRACE (text);
+        ASSERT_TRUE (file.replaceWithText (text));
+        store.readStates.add ({ 7, true, false });
+        store.readNewsfeedFile();
+        EXPECT_TRUE (store.readStates.isEmpty());
+    }
+
+    ASSERT_TRUE (file.replaceWithText ("<NEWSFEED><NEWS_ITEM newsID=\"5\" newsRead=\" yes\"/><OTHER newsID=\"6\"/>"
+                                       "<NEWS_ITEM newsRead=\"1\" isForThisPlugin=\"T\"/></NEWSFEED>"));
+    store.readNewsfeedFile();
+    ASSERT_EQ (store.readStates.size(), 2);
+    EXPECT_EQ (store.readStates[0].newsID, 5);
+    EXPECT_TRUE (store.readStates[0].newsRead);
+    EXPECT_FALSE (store.readStates[0].isForThisPlugin);
+    EXPECT_EQ (store.readStates[1].newsID, 0);
+    EXPECT_TRUE (store.readStates[1].isForThisPlugin);
+}
+
+TEST (NewsfeedStore, MarkAllReadRewritesTheFileAndRecounts)
+{
+    TemporaryFolder folder;
+    const auto file = folder.get().getChildFile ("newsfeed.xml");
+    FetchedStore fetched (file, { item (3), item (2, true), item (1) });
+    auto& store = fetched.store;
+    ASSERT_EQ (store.unreadCount, 3);
+
+    {
+        // The window holds the lock around the rewrite; the lock is re-entrant.
+        const juce::ScopedLock sl (store.newsLock);
+        store.markAllNewsRead();
+    }
+
+    const auto stored = readStore (file);
+    ASSERT_EQ (stored.size(), 3u);
+
+    for (const auto& entry : stored)
+        EXPECT_TRUE (entry.read);
+
+    EXPECT_TRUE (stored[1].forThisPlugin);
+    EXPECT_EQ (store.unreadCount, 0);
+    EXPECT_FALSE (store.hasUnreadNews);
+    ASSERT_EQ (store.readStates.size(), 3);
+    EXPECT_TRUE (store.readStates[0].newsRead);
+
+    // The next start finds everything read.
+    FetchedStore nextStart (file, { item (3), item (2, true), item (1) });
+    EXPECT_EQ (nextStart.store.unreadCount, 0);
+}

@@ -1,0 +1,265 @@
+#include <gtest/gtest.h>
+
+#include "services/WebRequest.h"
+
+#include "ServiceTestSupport.h"
+#include "TestHttpServer.h"
+
+#include <future>
+
+using namespace servicetests;
+
+namespace
+{
+WebResponse getFrom (const TestHttpServer& server, const juce::String& endpoint = "/news")
+{
+    WebRequest request (server.getBaseUrl());
+    request.endpoint = endpoint;
+    request.verb = "GET";
+    return request.execute();
+}
+
+juce::String nestedArrays (int depth)
+{
+    return juce::String::repeatedString ("[", depth) + juce::String::repeatedString ("]", depth);
+}
+} // namespace
+
+TEST (WebRequest, EndpointIsJoinedWithExactlyOneSlash)
+{
+    struct Case
+    {
+        const char* base;
+        const char* endpoint;
+    };
+
+    for (const auto& c : { Case { "https://news.example.com/api", "/v1/list" },
+                           Case { "https://news.example.com/api", "v1/list" },
+                           Case { "https://news.example.com/api/", "/v1/list" },
+                           Case { "https://news.example.com/api/", "v1/list" } })
+    {
+        WebRequest request (c.base);
+        request.endpoint = c.endpoint;
+        EXPECT_EQ (request.getTargetUrl().toString (true), "https://news.example.com/api/v1/list")
+            << c.base << " + " << c.endpoint;
+    }
+}
+
+TEST (WebRequest, HeadersTextKeepsInsertionOrderWithLineFeeds)
+{
+    WebRequest request ("https://news.example.com");
+    EXPECT_EQ (request.getHeadersText(), "");
+
+    request.headers.set ("Content-Type", "application/json");
+    request.headers.set ("User-Agent", "Lunaport VX417/1.4");
+    EXPECT_EQ (request.getHeadersText(), "Content-Type: application/json\nUser-Agent: Lunaport VX417/1.4\n");
+
+    const auto copy = request;
+    EXPECT_EQ (copy.getHeadersText(), request.getHeadersText());
+}
+
+TEST (WebRequest, VerbAndFieldsDecideWhatTheServerReceives)
+{
+    TestHttpServer server (TestHttpServer::reply (200, "application/json", "{}"));
+
+    WebRequest get (server.getBaseUrl());
+    get.endpoint = "/list";
+    get.verb = "GET";
+    get.headers.set ("X-Test", "first");
+    EXPECT_TRUE (get.execute().result.wasOk());
+
+    WebRequest post (server.getBaseUrl());
+    post.endpoint = "submit";
+    post.fields.setProperty ("name", "Lunaport");
+    post.fields.setProperty ("level", 0.25);
+    EXPECT_TRUE (post.execute().result.wasOk());
+
+    ASSERT_TRUE (server.waitForRequests (2));
+    const auto requests = server.getRequests();
+
+    EXPECT_EQ (requests[0].method, "GET");
+    EXPECT_EQ (requests[0].path, "/list");
+    EXPECT_EQ (requests[0].headers["X-Test"], "first");
+    EXPECT_EQ (requests[0].body.getSize(), 0u);
+
+    EXPECT_EQ (requests[1].method, "POST");
+    EXPECT_EQ (requests[1].path, "/submit");
+    const auto sent = juce::JSON::parse (requests[1].body.toString());
+    EXPECT_EQ (sent["name"].toString(), "Lunaport");
+    EXPECT_EQ ((double) sent["level"], 0.25);
+}
+
+TEST (WebRequest, ResponsesAreReportedWithoutJudgingTheStatus)
+{
+    struct Case
+    {
+        const char* name;
+        int status;
+        const char* contentType;
+        juce::String body;
+        bool ok;
+        std::function<void (const WebResponse&)> check;
+    };
+
+    const std::vector<Case> cases {
+        { "empty array", 200, "application/json", "[]", true,
+          [] (const WebResponse& r)
+          {
+              ASSERT_TRUE (r.json.isArray());
+              EXPECT_EQ (r.json.getArray()->size(), 0);
+          } },
+        { "object", 404, "application/json", "{\"error\": \"none here\"}", true,
+          [] (const WebResponse& r) { EXPECT_EQ (r.json["error"].toString(), "none here"); } },
+        { "empty body", 200, "application/json", "", true,
+          [] (const WebResponse& r) { EXPECT_TRUE (r.json.isVoid()); } },
+        { "plain word", 200, "text/plain", "maintenance", false,
+          [] (const WebResponse& r)
+          {
+              EXPECT_EQ (r.body, "maintenance");
+              EXPECT_NE (r.result.getErrorMessage(), WebRequest::failureText);
+              EXPECT_TRUE (r.result.getErrorMessage().isNotEmpty());
+          } },
+        { "html error page", 500, "text/html", "<html><body><h1>Internal Server Error</h1></body></html>", false,
+          [] (const WebResponse& r)
+          {
+              EXPECT_TRUE (r.body.startsWith ("<html>"));
+              EXPECT_NE (r.result.getErrorMessage(), WebRequest::failureText);
+          } },
+        { "nesting within the limit", 200, "application/json", nestedArrays (WebRequest::maxJsonDepth), true,
+          [] (const WebResponse& r) { EXPECT_TRUE (r.json.isArray()); } },
+        { "nesting beyond the limit", 200, "application/json", nestedArrays (200000), false,
+          [] (const WebResponse& r)
+          {
+              EXPECT_EQ (r.result.getErrorMessage(), WebRequest::jsonTooDeepText);
+              EXPECT_TRUE (r.json.isVoid());
+          } },
+        { "brackets inside strings do not count", 200, "application/json",
+          "[\"" + juce::String::repeatedString ("[{", 5000) + "\\\"\"]", true,
+          [] (const WebResponse& r) { EXPECT_EQ (r.json.getArray()->size(), 1); } },
+        { "body over the size cap", 200, "application/json",
+          "[" + juce::String::repeatedString ("1234567,", 200000) + "0]", false,
+          [] (const WebResponse& r)
+          {
+              EXPECT_EQ (r.result.getErrorMessage(), WebRequest::bodyTooLargeText);
+              EXPECT_TRUE (r.body.isEmpty());
+          } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        TestHttpServer server (TestHttpServer::reply (c.status, c.contentType, c.body));
+        const auto response = getFrom (server);
+
+        EXPECT_EQ (response.statusCode, c.status);
+        EXPECT_EQ (response.result.wasOk(), c.ok) << response.result.getErrorMessage();
+        // Header keys are compared ignoring case. (JUCE's curl backend drops the first header
+        // line of a response, so a later one is checked.)
+        EXPECT_EQ (response.responseHeaders["content-length"], juce::String ((int) c.body.getNumBytesAsUTF8()));
+        c.check (response);
+    }
+}
+
+TEST (WebRequest, NoConnectionGivesTheFailureText)
+{
+    WebRequest request ("http://127.0.0.1:" + juce::String (TestHttpServer::unusedPort()));
+    request.endpoint = "/news";
+    request.verb = "GET";
+    const auto response = request.execute();
+
+    EXPECT_FALSE (response.result.wasOk());
+    EXPECT_EQ (response.result.getErrorMessage(), "HTTP request failed, check your internet connection");
+    EXPECT_EQ (response.statusCode, 0);
+    EXPECT_TRUE (response.json.isVoid());
+    EXPECT_TRUE (request.response.result.failed());
+}
+
+TEST (WebRequest, OnlyHttpAndHttpsAddressesAreRequested)
+{
+    TemporaryFolder folder;
+    const auto secret = folder.get().getChildFile ("secret.json");
+    secret.replaceWithText ("[1, 2, 3]");
+
+    for (const auto& address : { "file://" + secret.getFullPathName(), juce::String ("ftp://127.0.0.1/"), juce::String ("news") })
+    {
+        WebRequest request (address);
+        const auto response = request.execute();
+        EXPECT_EQ (response.result.getErrorMessage(), WebRequest::failureText) << address;
+        EXPECT_TRUE (response.body.isEmpty());
+    }
+}
+
+TEST (WebRequest, HttpsAddressesSpeakTlsThroughTheCurlBackend)
+{
+    // A plain TCP server sees what an https request sends first: a TLS handshake record.
+    TestHttpServer server ([] (const TestHttpServer::Request&, TestHttpServer::Connection&) {});
+    WebRequest request ("https://127.0.0.1:" + juce::String (server.getPort()));
+    request.verb = "GET";
+    const auto response = request.execute();
+
+    EXPECT_EQ (response.result.getErrorMessage(), WebRequest::failureText);
+    ASSERT_TRUE (server.waitForRequests (1));
+
+    const auto raw = server.getRequests().front().raw;
+    ASSERT_GE (raw.getSize(), 3u);
+    EXPECT_EQ ((unsigned char) raw[0], 0x16); // handshake
+    EXPECT_EQ ((unsigned char) raw[1], 0x03); // TLS major version
+}
+
+TEST (WebRequest, AHangingServerEndsInTheFailureText)
+{
+    TestHttpServer server (TestHttpServer::hang());
+    const auto response = getFrom (server);
+
+    EXPECT_EQ (response.result.getErrorMessage(), WebRequest::failureText);
+    EXPECT_EQ (response.statusCode, 0);
+}
+
+TEST (WebRequest, CancellingFromAnotherThreadAbortsTheExchange)
+{
+    TestHttpServer server (TestHttpServer::trickle());
+    WebRequestCanceller canceller;
+
+    auto pending = std::async (std::launch::async, [&]
+    {
+        WebRequest request (server.getBaseUrl());
+        request.verb = "GET";
+        return request.execute (&canceller);
+    });
+
+    ASSERT_TRUE (server.waitForRequests (1));
+    canceller.cancel();
+
+    ASSERT_EQ (pending.wait_for (std::chrono::seconds (14)), std::future_status::ready);
+    EXPECT_EQ (pending.get().result.getErrorMessage(), WebRequest::failureText);
+
+    // Once cancelled, later exchanges through the same canceller fail without a request.
+    WebRequest later (server.getBaseUrl());
+    EXPECT_EQ (later.execute (&canceller).result.getErrorMessage(), WebRequest::failureText);
+    EXPECT_EQ (server.getRequests().size(), 1u);
+}
+
+TEST (WebRequest, CredentialsAreOnlyForHttpsOrThisMachine)
+{
+    struct Case
+    {
+        const char* address;
+        bool allowed;
+    };
+
+    for (const auto& c : { Case { "https://news.example.com/api", true },
+                           Case { "HTTPS://news.example.com", true },
+                           Case { "http://news.example.com/api", false },
+                           Case { "http://127.0.0.1:8080/news", true },
+                           Case { "http://127.12.0.1/", true },
+                           Case { "http://localhost:9000", true },
+                           Case { "http://[::1]:9000/", true },
+                           Case { "http://127.0.0.1.example.com/", false },
+                           Case { "http://localhost.example.com/", false },
+                           Case { "http://user@127.0.0.1@evil.example.com/", false },
+                           Case { "http://128.0.0.1/", false },
+                           Case { "ftp://127.0.0.1/", false } })
+    {
+        EXPECT_EQ (orvanta::web::isHttpsOrLoopback (juce::URL (c.address)), c.allowed) << c.address;
+    }
+}
