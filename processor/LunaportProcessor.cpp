@@ -9,6 +9,8 @@ LunaportAudioProcessor::LunaportAudioProcessor()
 
     constructionTimeMs = juce::Time::getMillisecondCounter();
 
+    pluginSettings = std::make_unique<PluginSettings>();
+
     oversampler = std::make_unique<juce::dsp::Oversampling<float>> (
         2, 1, juce::dsp::Oversampling<float>::filterHalfBandPolyphaseIIR, false, false);
 
@@ -20,10 +22,19 @@ LunaportAudioProcessor::LunaportAudioProcessor()
     for (auto* parameter : getParameters())
         parameter->setValueNotifyingHost (parameter->getDefaultValue());
 
+    loadPluginSettings (*pluginSettings);
+    loadInitPreset();
+
     currentPresetIndex = 0.0f;
+
+    startNewsfeed();
 }
 
-LunaportAudioProcessor::~LunaportAudioProcessor() = default;
+LunaportAudioProcessor::~LunaportAudioProcessor()
+{
+    // The fetch thread goes first: it may still be waiting on the network.
+    newsfeedProcessor.stop();
+}
 
 void LunaportAudioProcessor::createParameters()
 {

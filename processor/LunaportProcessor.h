@@ -7,6 +7,8 @@
 #include "processor/TQ_NewFloatParameter.h"
 #include "processor/TempoDivisions.h"
 #include "processor/clap/ClapJuceExtensions.h"
+#include "services/PluginSettings.h"
+#include "services/TQ_NewsfeedProcessor.h"
 
 #include <array>
 #include <atomic>
@@ -63,6 +65,9 @@ public:
     void setPresetName (const juce::String& newName);
 
     //==============================================================================
+    /** The settings record (folders, GUI size, options); filled by the constructor. */
+    std::unique_ptr<PluginSettings> pluginSettings;
+
     float currentPresetIndex = 0.0f;
     std::atomic<bool> awaitingFirstPrepare { true };
     std::atomic<bool> restoredBeforeFirstPrepare { false };
@@ -98,8 +103,14 @@ public:
     float inputGain = 1.0f;
     float outputGain = 1.0f;
 
+    /** The newsfeed fetch and store (with its newsfeedEnabled flag); the destructor stops it
+        before anything else is released. */
+    orvanta::TQ_NewsfeedProcessor newsfeedProcessor;
+
 private:
     void createParameters();
+    void loadInitPreset();
+    void startNewsfeed();
     void fixUpChannels (juce::AudioBuffer<float>& buffer) const;
 
     juce::String presetName;
