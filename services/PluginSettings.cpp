@@ -67,25 +67,48 @@ enum class FileOutcome
     legacyFileDeleted
 };
 
-FileOutcome readSettingsFile (PluginSettings& settings, const juce::File& file)
+/** The name of the document's first element, read from the text itself. The legacy root tag
+    starts with a digit, which is no valid XML name, so the XML parser cannot be asked for it. */
+juce::String rootTagOf (const juce::String& text)
 {
-    // A file that is too large or does not parse is left alone: the defaults stay in use and
-    // nothing of the user's is overwritten.
-    const auto root = xmlfiles::parseFile (file);
+    auto rest = text.trimStart();
 
-    if (root == nullptr)
-        return FileOutcome::done;
-
-    if (root->getTagName() == settingsfile::rootTag)
+    while (rest.startsWith ("<?") || rest.startsWith ("<!--"))
     {
-        if (root->getStringAttribute ("pluginName") == product::displayName)
-            readSettings (settings, *root);
+        const auto* end = rest.startsWith ("<?") ? "?>" : "-->";
+        const auto endIndex = rest.indexOf (end);
 
-        return FileOutcome::done;
+        if (endIndex < 0)
+            return {};
+
+        rest = rest.substring (endIndex + juce::String (end).length()).trimStart();
     }
 
-    if (root->getTagName() == settingsfile::legacyRootTag && file.deleteFile())
-        return FileOutcome::legacyFileDeleted;
+    if (! rest.startsWithChar ('<'))
+        return {};
+
+    return rest.substring (1).initialSectionNotContaining (" \t\r\n/>");
+}
+
+FileOutcome readSettingsFile (PluginSettings& settings, const juce::File& file)
+{
+    // A file that is too large or cannot be read is left alone: the defaults stay in use and
+    // nothing of the user's is overwritten.
+    const auto text = xmlfiles::readTextFile (file);
+
+    if (! text.has_value())
+        return FileOutcome::done;
+
+    if (rootTagOf (*text) == settingsfile::legacyRootTag)
+        return file.deleteFile() ? FileOutcome::legacyFileDeleted : FileOutcome::done;
+
+    const auto root = xmlfiles::parseText (*text);
+
+    if (root != nullptr && root->getTagName() == settingsfile::rootTag
+        && root->getStringAttribute ("pluginName") == product::displayName)
+    {
+        readSettings (settings, *root);
+    }
 
     return FileOutcome::done;
 }
