@@ -1,0 +1,12 @@
+# The control tests that need real windows (menus, keyboard focus, pointer input through
+# the window system) run a second time under a virtual X server; without one they skip.
+find_program(XVFB_RUN xvfb-run)
+
+if(XVFB_RUN AND TARGET controls_tests)
+    add_test(NAME controls_tests_display
+             COMMAND ${XVFB_RUN} -a -s "-screen 0 1920x1080x24"
+                     $<TARGET_FILE:controls_tests> --gtest_filter=DisplayTest.*)
+    set_tests_properties(controls_tests_display PROPERTIES
+        ENVIRONMENT "LUNAPORT_TEST_OUTPUT_DIR=${CMAKE_BINARY_DIR}/test-output"
+        TIMEOUT 300)
+endif()
