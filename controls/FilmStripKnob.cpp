@@ -263,7 +263,9 @@ void FilmStripKnob::openTypedEntry()
     editor.setBounds (x, y, w, h);
     editor.repaint();
     editor.setVisible (true);
-    editor.grabKeyboardFocus();
+
+    if (editor.isShowing())   // only a field on screen can take the keyboard
+        editor.grabKeyboardFocus();
 }
 
 void FilmStripKnob::mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel)

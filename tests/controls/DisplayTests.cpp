@@ -1,8 +1,10 @@
 // Behaviour that needs real windows: menus that open on the desktop or measure the screen,
 // keyboard focus, and pointer input that goes through the class library's mouse sources
 // (so that "is a button held on this component" and click counting are real). These tests
-// run under an X server (ctest runs them as controls_tests_display under xvfb-run) and are
-// skipped without one.
+// move the X pointer, so they run on an X server of their own: ctest runs them as
+// controls_tests_display under xvfb-run with LUNAPORT_CONTROLS_DISPLAY_TESTS=1 set; by hand:
+//   LUNAPORT_CONTROLS_DISPLAY_TESTS=1 xvfb-run -a build/tests/controls_tests --gtest_filter='DisplayTest.*'
+// Anywhere else they are skipped.
 
 #include "ControlTestSupport.h"
 
@@ -121,8 +123,8 @@ class DisplayTest : public ControlTest
 protected:
     void SetUp() override
     {
-        if (! hasDisplay())
-            GTEST_SKIP() << "needs an X server: run under xvfb-run";
+        if (std::getenv ("LUNAPORT_CONTROLS_DISPLAY_TESTS") == nullptr || ! hasDisplay())
+            GTEST_SKIP() << "needs an X server of its own: see controls_tests_display";
 
         ControlTest::SetUp();
         window = std::make_unique<DesktopWindow>();
