@@ -31,13 +31,14 @@ public:
     /** Result callback bound to the knob; a null knob (deleted meanwhile) is ignored. */
     static void menuResult (int result, ColourKnobBase* knob);
 
-    juce::AudioProcessorParameter* getParameter() const noexcept { return parameter; }
-
     void mouseEnter (const juce::MouseEvent&) override;
     void mouseExit (const juce::MouseEvent&) override;
     void mouseDown (const juce::MouseEvent&) override;
     void mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDetails&) override;
     void timerCallback() override;
+
+    /** The bound parameter (not owned); the window's refresh reads its text for the caption. */
+    juce::AudioProcessorParameter* const parameter;
 
     bool showValue = false;
     bool isHovering = false;
@@ -52,8 +53,6 @@ protected:
     /** Stores face and fill colour in a knob look-and-feel and gives it the menu colours. */
     static void setUpKnobColours (juce::LookAndFeel& lookAndFeel, juce::Colour faceColour,
                                   juce::Colour fillColour, juce::uint8 menuAlpha);
-
-    juce::AudioProcessorParameter* parameter = nullptr;
 
 private:
     void showLockMenu();

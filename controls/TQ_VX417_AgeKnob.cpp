@@ -31,9 +31,10 @@ void TQ_VX417_AgeKnob::TQ_ColorKnobLAF::drawRotarySlider (juce::Graphics& g, int
 
 //==============================================================================
 TQ_VX417_AgeKnob::TQ_VX417_AgeKnob (juce::Colour faceColour, juce::Colour fillColour,
-                                    juce::AudioProcessorParameter* ageParameter,
+                                    juce::AudioProcessorParameter* age,
                                     juce::AudioProcessorParameter* brokenTap)
-    : ColourKnobBase (ageParameter),
+    : ColourKnobBase (age),
+      ageParameter (age),
       brokenTapParameter (brokenTap)
 {
     setUpKnobColours (colourKnobLookAndFeel, faceColour, fillColour, 0xff);

@@ -35,12 +35,13 @@ public:
     juce::PopupMenu createLockMenu() override;
     void handleMenuResult (int result) override;
 
-    juce::AudioProcessorParameter* getBrokenTapParameter() const noexcept { return brokenTapParameter; }
-
     TQ_ColorKnobLAF colourKnobLookAndFeel;
 
+    /** AGE (the knob's value, the same as `parameter`) and BRKTAP (the menu item); not owned. */
+    juce::AudioProcessorParameter* const ageParameter;
+    juce::AudioProcessorParameter* const brokenTapParameter;
+
 private:
-    juce::AudioProcessorParameter* brokenTapParameter = nullptr;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TQ_VX417_AgeKnob)
 };

@@ -26,9 +26,14 @@ namespace
     the class library looks up without creating them, and it would then send requests with
     an empty atom, which the server refuses fatally. Creating those atoms before the class
     library connects avoids that; it runs before main, as the library connects lazily. The
-    connection stays open: a bare server forgets its atoms when its last client leaves. */
+    connection stays open until the program ends: a bare server forgets its atoms when its
+    last client leaves. */
 struct WindowManagerAtoms
 {
+    using OpenDisplay = void* (*) (const char*);
+    using InternAtom = unsigned long (*) (void*, const char*, int);
+    using CloseDisplay = int (*) (void*);
+
     WindowManagerAtoms()
     {
         if (std::getenv ("DISPLAY") == nullptr)
@@ -39,24 +44,31 @@ struct WindowManagerAtoms
         if (x11 == nullptr)
             return;
 
-        using OpenDisplay = void* (*) (const char*);
-        using InternAtom = unsigned long (*) (void*, const char*, int);
-
         auto openDisplay = (OpenDisplay) ::dlsym (x11, "XOpenDisplay");
         auto internAtom = (InternAtom) ::dlsym (x11, "XInternAtom");
+        closeDisplay = (CloseDisplay) ::dlsym (x11, "XCloseDisplay");
 
-        if (openDisplay != nullptr && internAtom != nullptr)
-        {
-            if (auto* display = openDisplay (nullptr))
-            {
-                for (auto* name : { "WM_PROTOCOLS", "WM_TAKE_FOCUS", "WM_DELETE_WINDOW", "_NET_WM_PING",
-                                    "WM_CHANGE_STATE", "WM_STATE", "_NET_WM_WINDOW_TYPE", "_NET_WM_STATE",
-                                    "_NET_WM_STATE_HIDDEN", "_NET_WM_WINDOW_TYPE_COMBO", "_NET_WM_WINDOW_TYPE_NORMAL",
-                                    "_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_ABOVE" })
-                    internAtom (display, name, 0);
-            }
-        }
+        if (openDisplay == nullptr || internAtom == nullptr || closeDisplay == nullptr)
+            return;
+
+        display = openDisplay (nullptr);
+
+        if (display != nullptr)
+            for (auto* name : { "WM_PROTOCOLS", "WM_TAKE_FOCUS", "WM_DELETE_WINDOW", "_NET_WM_PING",
+                                "WM_CHANGE_STATE", "WM_STATE", "_NET_WM_WINDOW_TYPE", "_NET_WM_STATE",
+                                "_NET_WM_STATE_HIDDEN", "_NET_WM_WINDOW_TYPE_COMBO", "_NET_WM_WINDOW_TYPE_NORMAL",
+                                "_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_ABOVE" })
+                internAtom (display, name, 0);
     }
+
+    ~WindowManagerAtoms()
+    {
+        if (display != nullptr)
+            closeDisplay (display);
+    }
+
+    void* display = nullptr;
+    CloseDisplay closeDisplay = nullptr;
 };
 
 const WindowManagerAtoms windowManagerAtoms;
