@@ -42,7 +42,6 @@ public:
     juce::AudioProcessorParameter* const brokenTapParameter;
 
 private:
-
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TQ_VX417_AgeKnob)
 };
 } // namespace orvanta
