@@ -1,0 +1,321 @@
+#include "controls/FilmStripKnob.h"
+
+#include "controls/FilmStrip.h"
+#include "controls/LockMenu.h"
+
+#include <cmath>
+
+namespace orvanta
+{
+namespace
+{
+constexpr int bubbleDistance = 15;
+constexpr int bubbleArrowLength = 10;
+
+int textBoxWidthFor (const juce::Font& font, const juce::String& text)
+{
+    return (int) std::ceil (font.getStringWidthFloat (text)) + 18;
+}
+
+int textBoxHeightFor (const juce::Font& font)
+{
+    return (int) (font.getHeight() * 1.6f);
+}
+} // namespace
+
+//==============================================================================
+FilmStripKnob::KnobPopupDisplayComponent::KnobPopupDisplayComponent (FilmStripKnob& ownerKnob)
+    : owner (ownerKnob)
+{
+}
+
+void FilmStripKnob::KnobPopupDisplayComponent::getContentSize (int& width, int& height)
+{
+    width = textBoxWidthFor (font, text);
+    height = textBoxHeightFor (font);
+}
+
+void FilmStripKnob::KnobPopupDisplayComponent::paintContent (juce::Graphics& g, int width, int height)
+{
+    g.setFont (font);
+    g.setColour (owner.findColour (juce::TooltipWindow::textColourId, true));
+    g.drawFittedText (text, 0, 0, width, height, juce::Justification::centred, 1);
+}
+
+//==============================================================================
+FilmStripKnob::KnobPopupEditorComponent::KnobPopupEditorComponent (juce::Component& parent,
+                                                                   FilmStripKnob& ownerKnob)
+    : owner (ownerKnob)
+{
+    setAlwaysOnTop (true);
+    setLookAndFeel (&owner.getLookAndFeel());
+
+    font = owner.getLookAndFeel().getSliderPopupFont (owner);
+    setFont (font);
+
+    // Digits and the decimal point only: no sign, no unit, at most 10 characters.
+    setInputRestrictions (10, "0123456789.");
+    setSelectAllWhenFocused (true);
+    setJustification (juce::Justification::centred);
+
+    onReturnKey = [this]
+    {
+        commitTypedValue();
+        setVisible (false);
+    };
+
+    onEscapeKey = [this] { setVisible (false); };
+    onFocusLost = [this] { setVisible (false); };
+
+    parent.addChildComponent (this);
+}
+
+void FilmStripKnob::KnobPopupEditorComponent::commitTypedValue()
+{
+    const auto typed = owner.snapValue (owner.getValueFromText (getText()), juce::Slider::notDragging);
+    const auto current = owner.getValue();
+
+    if (typed != current || std::isnan (typed) || std::isnan (current))
+    {
+        // Reported to the listeners as drag start, value change and drag end, so the
+        // window wraps the typed value in one host gesture.
+        juce::Slider::ScopedDragNotification gesture (owner);
+        owner.setValue (typed, juce::sendNotificationSync);
+    }
+}
+
+//==============================================================================
+FilmStripKnob::FilmStripKnob (juce::Image strip, juce::AudioProcessorParameter* boundParameter)
+    : filmStrip (std::move (strip)),
+      parameter (boundParameter)
+{
+    frameCount = stripFrameCount;
+    frameWidth = filmStrip.isValid() ? filmStrip.getWidth() : 0;
+    frameHeight = filmstrip::frameHeightOf (filmStrip, frameCount);
+
+    if (parameter != nullptr)
+        parameterIndex = parameter->getParameterIndex();
+
+    setTextBoxStyle (juce::Slider::NoTextBox, false, 0, 0);
+    setWantsKeyboardFocus (true);
+}
+
+FilmStripKnob::~FilmStripKnob()
+{
+    // No lock menu may outlive the knob it was opened for.
+    juce::PopupMenu::dismissAllActiveMenus();
+    stopTimer();
+}
+
+void FilmStripKnob::createValuePopups (juce::Component& parent)
+{
+    popupParent = &parent;
+    auto& lookAndFeel = getLookAndFeel();
+
+    valueBubble = std::make_unique<KnobPopupDisplayComponent> (*this);
+    valueBubble->font = lookAndFeel.getSliderPopupFont (*this);
+    valueBubble->setAlwaysOnTop (true);
+    valueBubble->setAllowedPlacement (lookAndFeel.getSliderPopupPlacement (*this));
+    valueBubble->setLookAndFeel (&lookAndFeel);
+    parent.addChildComponent (valueBubble.get());
+
+    valueEditor = std::make_unique<KnobPopupEditorComponent> (parent, *this);
+}
+
+juce::PopupMenu FilmStripKnob::createLockMenu()
+{
+    juce::PopupMenu menu;
+    menu.setLookAndFeel (&getLookAndFeel());
+    lockmenu::addLockItems (menu, locked);
+    return menu;
+}
+
+void FilmStripKnob::lockMenuResult (int result, FilmStripKnob* knob)
+{
+    if (knob != nullptr)
+        lockmenu::applyResult (result, knob->locked, knob->unlockAllRequested);
+}
+
+void FilmStripKnob::showLockMenu()
+{
+    createLockMenu().showMenuAsync (juce::PopupMenu::Options().withTargetComponent (this),
+                                    juce::ModalCallbackFunction::forComponent (lockMenuResult, this));
+}
+
+int FilmStripKnob::getCurrentFrameIndex()
+{
+    return filmstrip::frameIndexFor (frameCount, (float) valueToProportionOfLength (getValue()));
+}
+
+int FilmStripKnob::getBubbleTimerInterval() const noexcept
+{
+    return isTimerRunning() ? getTimerInterval() : 0;
+}
+
+bool FilmStripKnob::isBubbleFreeToShow() const noexcept
+{
+    return valueBubble != nullptr
+        && ! isTimerRunning()
+        && (valueEditor == nullptr || ! valueEditor->isVisible());
+}
+
+void FilmStripKnob::refreshBubble()
+{
+    valueBubble->text = getTextFromValue (getValue());
+    valueBubble->setPosition (this, bubbleDistance, bubbleArrowLength);
+    valueBubble->repaint();
+}
+
+//==============================================================================
+void FilmStripKnob::mouseEnter (const juce::MouseEvent&)
+{
+    if (isBubbleFreeToShow())
+    {
+        refreshBubble();
+        valueBubble->setVisible (true);
+        startTimer (hoverRefreshMs);
+    }
+}
+
+void FilmStripKnob::mouseExit (const juce::MouseEvent&)
+{
+    if (valueBubble != nullptr)
+    {
+        valueBubble->setVisible (false);
+        stopTimer();
+    }
+}
+
+void FilmStripKnob::mouseDown (const juce::MouseEvent& e)
+{
+    const auto mods = juce::ModifierKeys::getCurrentModifiersRealtime();
+
+    if ((mods.isRightButtonDown() || mods.isCtrlDown()) && lockMenuEnabled)
+    {
+        if (valueBubble != nullptr)
+            valueBubble->setVisible (false);
+
+        showLockMenu();
+        return;
+    }
+
+    if (mods.isLeftButtonDown() && isBubbleFreeToShow())
+    {
+        valueBubble->setVisible (true);
+        startTimer (hoverRefreshMs);
+    }
+
+    juce::Slider::mouseDown (e);
+}
+
+void FilmStripKnob::mouseDrag (const juce::MouseEvent& e)
+{
+    if (isBubbleFreeToShow())
+    {
+        valueBubble->setVisible (true);
+        startTimer (hoverRefreshMs);
+    }
+
+    juce::Slider::mouseDrag (e);
+}
+
+void FilmStripKnob::mouseUp (const juce::MouseEvent& e)
+{
+    if (isBubbleFreeToShow())
+        startTimer (releaseRefreshMs);
+
+    juce::Slider::mouseUp (e);
+}
+
+void FilmStripKnob::mouseDoubleClick (const juce::MouseEvent& e)
+{
+    if (! juce::ModifierKeys::getCurrentModifiersRealtime().isShiftDown())
+    {
+        juce::Slider::mouseDoubleClick (e);
+        return;
+    }
+
+    openTypedEntry();
+}
+
+void FilmStripKnob::openTypedEntry()
+{
+    if (valueBubble != nullptr)
+    {
+        valueBubble->setVisible (false);
+        stopTimer();
+    }
+
+    if (valueEditor == nullptr)
+        return;
+
+    auto& editor = *valueEditor;
+    editor.text = getTextFromValue (getValue());
+    editor.setText (editor.text, true);
+
+    // Centred over the knob, its top 1.2 field heights above the knob's top, in the
+    // coordinates of the knob's parent (the window, which also holds the field).
+    const int w = textBoxWidthFor (editor.font, editor.text);
+    const int h = textBoxHeightFor (editor.font);
+    const int x = getX() + getWidth() / 2 - w / 2;
+    const int y = (int) ((float) h * -1.2f + (float) getY());
+
+    editor.setBounds (x, y, w, h);
+    editor.repaint();
+    editor.setVisible (true);
+
+    if (editor.isShowing())   // only a field on screen can take the keyboard
+        editor.grabKeyboardFocus();
+}
+
+void FilmStripKnob::mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel)
+{
+    if (isBubbleFreeToShow())
+    {
+        valueBubble->setVisible (true);
+        startTimer (hoverRefreshMs);
+    }
+
+    juce::Slider::mouseWheelMove (e, wheel);
+}
+
+void FilmStripKnob::paint (juce::Graphics& g)
+{
+    filmstrip::drawFrame (g, filmStrip, getCurrentFrameIndex(), frameWidth, frameHeight, getLocalBounds());
+}
+
+void FilmStripKnob::valueChanged()
+{
+    // Any change made with a notification (drag, wheel, default reset, typed value)
+    // closes an open typed-entry field; the window's silent refresh does not.
+    if (valueEditor != nullptr && valueEditor->isVisible())
+        valueEditor->setVisible (false);
+}
+
+double FilmStripKnob::getValueFromText (const juce::String& text)
+{
+    if (parameter == nullptr)
+        return juce::Slider::getValueFromText (text);
+
+    return (double) (float) parameter->getValueForText (text);
+}
+
+juce::String FilmStripKnob::getTextFromValue (double value)
+{
+    if (parameter == nullptr)
+        return juce::Slider::getTextFromValue (value);
+
+    return parameter->getText ((float) value, 2);
+}
+
+void FilmStripKnob::timerCallback()
+{
+    if (valueBubble == nullptr)
+        return;
+
+    refreshBubble();
+
+    if (valueEditor != nullptr && valueEditor->isVisible())
+        valueEditor->setVisible (false);
+}
+} // namespace orvanta

@@ -1,0 +1,87 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <set>
+#include <string>
+
+namespace orvanta
+{
+/** The preset box at the top of the editor. It shows the current preset's name (with a
+    trailing "*" while modified) and, when clicked, a popup that mirrors the presets folder
+    tree: a sub-menu per folder, an item per preset file (".orp", any case), all in natural
+    name order, the current preset ticked, then "Open presets folder".
+
+    It keeps the full paths and the names of all preset files in menu order; item id k is
+    entry k - 1 of both lists. The window reads `presetPaths`, `presetNames` and
+    `presetIndex`, writes `presetIndex`, and learns of a choice through the box's
+    asynchronous text-change notification (comboBoxChanged). The box holds no items. */
+class TQ_PresetMenu : public juce::ComboBox
+{
+public:
+    static constexpr const char* presetExtension = ".orp";
+    static constexpr int openFolderItemId = -1;
+    static constexpr int standardItemHeight = 40;
+
+    TQ_PresetMenu() = default;
+    ~TQ_PresetMenu() override;
+
+    bool keyPressed (const juce::KeyPress&) override;
+    void showPopup() override;
+
+    /** Empties both lists, takes `folder` as the root of the tree and scans it again. */
+    void refreshPresetList (const juce::File& folder);
+
+    /** Shows entry `presetIndex` of the names, followed by "*" when `isModified`
+        (asynchronous change notification). */
+    void setPresetModified (bool isModified);
+
+    /** Fills `menu` from `folder` (depth first, natural order) and records every preset file
+        in the lists at the running index `itemCounter`. */
+    void scanPresetFolder (juce::PopupMenu& menu, juce::File folder);
+
+    /** The whole popup as showPopup opens it: a fresh scan, then "Open presets folder". */
+    juce::PopupMenu createPresetPopup();
+
+    /** Result handler of the popup; a null box (deleted meanwhile) is ignored. */
+    static void presetMenuResult (int result, TQ_PresetMenu* menuBox);
+
+    //==============================================================================
+    // Helpers for the window's preset actions.
+
+    /** Entry `index` of the names, or an empty text when it is outside the list. */
+    juce::String getPresetName (int index) const;
+
+    /** Designates entry `index`: `presetIndex` and the shown text (asynchronous change
+        notification, which the window turns into loading that preset). */
+    void selectPreset (int index);
+
+    /** The entry that "previous" designates from `current` in a list of `count` entries:
+        wraps from the first to the last, and an index past the end goes to the first.
+        A result below 0 (an empty list) means there is nothing to select. */
+    static int previousPresetIndex (int current, int count) noexcept;
+
+    /** The entry that "next" designates from `current` in a list of `count` entries: wraps
+        from the last to the first (an empty list gives 0); an index below -1 goes to the
+        last entry. */
+    static int nextPresetIndex (int current, int count) noexcept;
+
+    //==============================================================================
+    juce::int32 presetIndex = 1;
+    juce::File presetsFolder;
+    juce::int32 itemCounter = 0;
+    juce::StringArray presetPaths;
+    juce::StringArray presetNames;
+    juce::int32 maxColumns = 1;
+
+private:
+    void scanFolder (juce::PopupMenu& menu, const juce::File& folder);
+    void recordPreset (const juce::File& file);
+
+    /** Canonical paths of the folders entered by the scan in progress; a folder reached a
+        second time (through a link, possibly back to an ancestor) is not entered again. */
+    std::set<std::string> scannedFolders;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TQ_PresetMenu)
+};
+} // namespace orvanta

@@ -1,0 +1,259 @@
+#pragma once
+
+// Helpers shared by the control tests: synthetic film strips whose frames can be told
+// apart by colour, synthetic mouse events, the real-time modifier state, pumping the
+// message loop, snapshots, and access to a real window where a test needs one.
+
+#include <gtest/gtest.h>
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include "processor/LunaportProcessor.h"
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace controltest
+{
+//==============================================================================
+/** The colour that marks frame `index` of a numbered strip. */
+inline juce::Colour frameColour (int index)
+{
+    return juce::Colour ((juce::uint8) (index & 0xff), (juce::uint8) (255 - (index & 0xff)), (juce::uint8) 40);
+}
+
+/** A strip of `frames` frames stacked vertically, each filled with frameColour (i). */
+inline juce::Image makeNumberedStrip (int frameWidth, int frameHeight, int frames)
+{
+    juce::Image strip (juce::Image::ARGB, frameWidth, frameHeight * frames, true);
+    juce::Graphics g (strip);
+
+    for (int i = 0; i < frames; ++i)
+    {
+        g.setColour (frameColour (i));
+        g.fillRect (0, i * frameHeight, frameWidth, frameHeight);
+    }
+
+    return strip;
+}
+
+/** Paints the component on its own and reads back which frame of a numbered strip shows
+    at its centre; -1 when the centre is not one of the frame colours. */
+inline int paintedFrame (juce::Component& component, int frames)
+{
+    const auto snapshot = component.createComponentSnapshot (component.getLocalBounds(), false, 1.0f);
+    const auto pixel = snapshot.getPixelAt (snapshot.getWidth() / 2, snapshot.getHeight() / 2);
+
+    for (int i = 0; i < frames; ++i)
+        if (pixel == frameColour (i))
+            return i;
+
+    return -1;
+}
+
+//==============================================================================
+/** The real-time modifier state that the controls read on a press. Without a window the
+    class library answers it from ModifierKeys::currentModifiers; once a window exists it
+    asks the X server, whose pointer never presses a button in a test, so the query is
+    switched back to currentModifiers here. */
+struct RealtimeModifiers : private juce::ComponentPeer
+{
+    static void set (juce::ModifierKeys mods)
+    {
+        juce::ModifierKeys::currentModifiers = mods;
+        juce::ComponentPeer::getNativeRealtimeModifiers = nullptr;
+    }
+};
+
+inline void setRealtimeModifiers (int flags)
+{
+    RealtimeModifiers::set (juce::ModifierKeys (flags));
+}
+
+/** A mouse event for `component` at a local position. */
+inline juce::MouseEvent mouseEvent (juce::Component& component, juce::Point<float> position,
+                                    int modifierFlags = 0, int clicks = 1,
+                                    juce::Point<float> downPosition = { -1.0f, -1.0f })
+{
+    static juce::int64 clock = juce::Time::currentTimeMillis();
+    const juce::Time now (++clock);
+
+    if (downPosition.x < 0.0f)
+        downPosition = position;
+
+    return juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), position,
+                             juce::ModifierKeys (modifierFlags),
+                             juce::MouseInputSource::defaultPressure,
+                             juce::MouseInputSource::defaultOrientation,
+                             juce::MouseInputSource::defaultRotation,
+                             juce::MouseInputSource::defaultTiltX,
+                             juce::MouseInputSource::defaultTiltY,
+                             &component, &component, now, downPosition, now, clicks, false);
+}
+
+inline juce::MouseEvent centreEvent (juce::Component& component, int modifierFlags = 0, int clicks = 1)
+{
+    return mouseEvent (component, component.getLocalBounds().getCentre().toFloat(), modifierFlags, clicks);
+}
+
+inline juce::MouseWheelDetails wheelStep (float deltaY)
+{
+    juce::MouseWheelDetails wheel;
+    wheel.deltaX = 0.0f;
+    wheel.deltaY = deltaY;
+    wheel.isReversed = false;
+    wheel.isSmooth = false;
+    wheel.isInertial = false;
+    return wheel;
+}
+
+//==============================================================================
+/** Runs the message loop until `done` is true or `timeoutMs` have passed. The timeouts are
+    generous limits, never expectations about timing. */
+inline bool pumpUntil (const std::function<bool()>& done, int timeoutMs = 3000)
+{
+    const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
+
+    while (! done())
+    {
+        if (juce::Time::getMillisecondCounter() > deadline)
+            return false;
+
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+    }
+
+    return true;
+}
+
+/** Delivers the messages already posted (asynchronous notifications, menu results). */
+inline void pumpPending (int ms = 30)
+{
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (ms);
+}
+
+//==============================================================================
+/** Records what a slider tells its listeners, in order: "start", "value", "end". */
+struct SliderRecorder : public juce::Slider::Listener
+{
+    void sliderValueChanged (juce::Slider* s) override { events.push_back ("value"); values.push_back (s->getValue()); }
+    void sliderDragStarted (juce::Slider*) override    { events.push_back ("start"); }
+    void sliderDragEnded (juce::Slider*) override      { events.push_back ("end"); }
+
+    std::vector<std::string> events;
+    std::vector<double> values;
+};
+
+/** Records what a parameter tells the host. */
+struct HostRecorder : public juce::AudioProcessorParameter::Listener
+{
+    void parameterValueChanged (int, float newValue) override { values.push_back (newValue); }
+    void parameterGestureChanged (int, bool) override          { ++gestureEvents; }
+
+    std::vector<float> values;
+    int gestureEvents = 0;
+};
+
+//==============================================================================
+inline juce::File outputFolder()
+{
+    auto path = juce::SystemStats::getEnvironmentVariable ("LUNAPORT_TEST_OUTPUT_DIR", {});
+
+   #ifdef LUNAPORT_TEST_OUTPUT_DIR
+    if (path.isEmpty())
+        path = LUNAPORT_TEST_OUTPUT_DIR;
+   #endif
+
+    juce::File folder (path.isNotEmpty() ? path : juce::File::getCurrentWorkingDirectory().getFullPathName());
+    folder = folder.getChildFile ("controls");
+    folder.createDirectory();
+    return folder;
+}
+
+/** Writes a PNG for a reviewer and returns the file written. */
+inline juce::File writeSnapshot (const juce::Image& image, const juce::String& name)
+{
+    auto file = outputFolder().getChildFile (name + ".png");
+    file.deleteFile();
+
+    juce::FileOutputStream stream (file);
+    juce::PNGImageFormat().writeImageToStream (image, stream);
+    return file;
+}
+
+//==============================================================================
+/** True when windows can be opened (an X server, e.g. under xvfb-run). */
+inline bool hasDisplay()
+{
+    return juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() != nullptr;
+}
+
+/** Base of the control tests: a processor whose parameters the controls are bound to, no
+    modifier keys held at the start, and no menu left open at the end. */
+class ControlTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { setRealtimeModifiers (0); }
+
+    void TearDown() override
+    {
+        setRealtimeModifiers (0);
+        juce::PopupMenu::dismissAllActiveMenus();
+        pumpPending();
+    }
+
+    TQ_NewFloatParameter* param (int index) { return proc.floatParameters[(size_t) index]; }
+
+    LunaportAudioProcessor proc;
+};
+
+/** Stands in for the plug-in's look-and-feel where a control depends on it: menus open
+    inside the target's parent, and knob value bubbles go above the knob in a 24 px font. */
+struct WindowLikeLookAndFeel : public juce::LookAndFeel_V4
+{
+    juce::Component* getParentComponentForMenuOptions (const juce::PopupMenu::Options& options) override
+    {
+        if (auto* target = options.getTargetComponent())
+            if (auto* parent = target->getParentComponent())
+                return parent;
+
+        return options.getParentComponent();
+    }
+
+    juce::Font getSliderPopupFont (juce::Slider&) override          { return juce::Font (24.0f, juce::Font::bold); }
+    int getSliderPopupPlacement (juce::Slider&) override            { return juce::BubbleComponent::above; }
+};
+
+/** The open popup menu windows: children named "menu" of `parent`, or desktop windows of
+    that name when `parent` is null. */
+inline std::vector<juce::Component*> openMenuWindows (juce::Component* parent = nullptr)
+{
+    std::vector<juce::Component*> found;
+
+    if (parent != nullptr)
+    {
+        for (auto* child : parent->getChildren())
+            if (child->getName() == "menu" && child->isVisible())
+                found.push_back (child);
+    }
+    else
+    {
+        auto& desktop = juce::Desktop::getInstance();
+
+        for (int i = 0; i < desktop.getNumComponents(); ++i)
+            if (auto* c = desktop.getComponent (i); c != nullptr && c->getName() == "menu" && c->isVisible())
+                found.push_back (c);
+    }
+
+    return found;
+}
+
+/** Chooses an item of an open menu the way the keyboard does: `downs` presses of the down
+    key (skipping separators), then Return. */
+inline void chooseWithKeys (juce::Component& menuWindow, int downs)
+{
+    for (int i = 0; i < downs; ++i)
+        menuWindow.keyPressed (juce::KeyPress (juce::KeyPress::downKey));
+
+    menuWindow.keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
+}
+} // namespace controltest
