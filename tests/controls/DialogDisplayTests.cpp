@@ -1,0 +1,339 @@
+// The dialogs and the newsfeed button with real windows: the settings window on the desktop,
+// its restart notice and folder chooser, and the news menu and help bubble driven through
+// the window system's pointer. These tests move the X pointer, so they run on an X server of
+// their own: ctest runs them as controls_tests_dialogs_display under xvfb-run with
+// LUNAPORT_CONTROLS_DISPLAY_TESTS=1 set; by hand:
+//   LUNAPORT_CONTROLS_DISPLAY_TESTS=1 xvfb-run -a build/tests/controls_tests --gtest_filter='DialogDisplayTest.*'
+// Anywhere else they are skipped.
+
+#include "ControlTestSupport.h"
+
+#include "controls/PluginLookAndFeel.h"
+#include "controls/TQ_NewsFeedComponent.h"
+#include "controls/TQ_SettingsWindow.h"
+
+using namespace controltest;
+
+namespace
+{
+/** A stand-in for the main window: a top-level window with the plug-in's look-and-feel into
+    which pointer events are fed as the window system would feed them. */
+class MainWindowStandIn : public juce::Component
+{
+public:
+    MainWindowStandIn()
+    {
+        setLookAndFeel (&lookAndFeel);
+        setBounds (300, 200, 700, 450);
+        addToDesktop (0);
+        setVisible (true);
+        toFront (true);
+    }
+
+    ~MainWindowStandIn() override
+    {
+        removeFromDesktop();
+        setLookAndFeel (nullptr);
+    }
+
+    void paint (juce::Graphics& g) override { g.fillAll (juce::Colour (0xff171819)); }
+
+    void pointer (juce::Component& target, juce::Point<int> local, int buttons)
+    {
+        if (buttons == 0)
+            juce::Desktop::setMousePosition (target.localPointToGlobal (local));
+
+        setRealtimeModifiers (buttons);
+        getPeer()->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse,
+                                     getLocalPoint (&target, local).toFloat(), juce::ModifierKeys (buttons),
+                                     juce::MouseInputSource::defaultPressure,
+                                     juce::MouseInputSource::defaultOrientation, juce::Time::currentTimeMillis());
+    }
+
+    void moveTo (juce::Component& target) { pointer (target, target.getLocalBounds().getCentre(), 0); }
+
+    void click (juce::Component& target)
+    {
+        pointer (target, target.getLocalBounds().getCentre(), juce::ModifierKeys::leftButtonModifier);
+        pointer (target, target.getLocalBounds().getCentre(), 0);
+    }
+
+    void leave() { pointer (*this, { 2, 2 }, 0); }
+
+    pluginLookAndFeel lookAndFeel;
+};
+
+/** Runs `action` on the first modal component of type T as soon as one is up, from inside
+    whatever modal loop is running. */
+template <typename T>
+struct WhenModal : private juce::Timer
+{
+    explicit WhenModal (std::function<void (T&)> actionToRun) : action (std::move (actionToRun)) { startTimer (20); }
+    ~WhenModal() override { stopTimer(); }
+
+    void timerCallback() override
+    {
+        for (int i = 0; i < juce::ModalComponentManager::getInstance()->getNumModalComponents(); ++i)
+            if (auto* modal = dynamic_cast<T*> (juce::ModalComponentManager::getInstance()->getModalComponent (i)))
+            {
+                stopTimer();
+                ran = true;
+                action (*modal);
+                return;
+            }
+    }
+
+    std::function<void (T&)> action;
+    bool ran = false;
+};
+
+template <typename T>
+T* findChild (juce::Component& parent)
+{
+    for (auto* child : parent.getChildren())
+    {
+        if (auto* found = dynamic_cast<T*> (child))
+            return found;
+
+        if (auto* found = findChild<T> (*child))
+            return found;
+    }
+
+    return nullptr;
+}
+
+juce::AlertWindow* findAlertWindow()
+{
+    auto& desktop = juce::Desktop::getInstance();
+
+    for (int i = 0; i < desktop.getNumComponents(); ++i)
+        if (auto* alert = dynamic_cast<juce::AlertWindow*> (desktop.getComponent (i)))
+            return alert;
+
+    return nullptr;
+}
+
+class DialogDisplayTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (std::getenv ("LUNAPORT_CONTROLS_DISPLAY_TESTS") == nullptr || ! hasDisplay())
+            GTEST_SKIP() << "needs an X server of its own: see controls_tests_dialogs_display";
+
+        setRealtimeModifiers (0);
+        settingsFile().deleteFile();
+        loadPluginSettings (settings);
+        window = std::make_unique<MainWindowStandIn>();
+        pumpPending (50);
+    }
+
+    void TearDown() override
+    {
+        if (window == nullptr)
+            return;
+
+        juce::PopupMenu::dismissAllActiveMenus();
+        window->leave();
+        pumpPending();
+        window.reset();
+        settingsFile().deleteFile();
+        scratch.deleteRecursively();
+        setRealtimeModifiers (0);
+    }
+
+    juce::File settingsFile() const
+    {
+        PluginSettings defaults;
+        loadPluginSettings (defaults);
+        return juce::File (defaults.settingsPath + defaults.settingsFileName);
+    }
+
+    PluginSettings settings;
+    std::unique_ptr<MainWindowStandIn> window;
+    juce::File scratch = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("dialog-display", "", false);
+};
+} // namespace
+
+TEST_F (DialogDisplayTest, SettingsWindowOpensCentredOverTheMainWindowAndClosesLikeCancel)
+{
+    orvanta::TQ_SettingsWindow settingsWindow (*window, settings);
+    auto& documentWindow = settingsWindow.documentWindow;
+
+    EXPECT_TRUE (documentWindow.isOnDesktop()) << "placed on the desktop when built";
+    EXPECT_FALSE (documentWindow.isVisible());
+    EXPECT_FALSE (settingsWindow.isVisible() || settingsWindow.isOnDesktop()) << "the holder is never shown";
+    EXPECT_EQ (documentWindow.getName(), "Settings");
+    EXPECT_TRUE (documentWindow.isUsingNativeTitleBar());
+    EXPECT_EQ (documentWindow.getBackgroundColour(), juce::Colour (0xff808080));
+    const auto flags = documentWindow.getDesktopWindowStyleFlags();
+    EXPECT_NE (flags & juce::ComponentPeer::windowHasCloseButton, 0);
+    EXPECT_EQ (flags & (juce::ComponentPeer::windowHasMinimiseButton | juce::ComponentPeer::windowHasMaximiseButton), 0);
+
+    for (int round = 0; round < 2; ++round)
+    {
+        settingsWindow.openSettingsWindow();
+        pumpPending (50);
+
+        EXPECT_TRUE (documentWindow.isVisible());
+        EXPECT_TRUE (documentWindow.isAlwaysOnTop());
+        EXPECT_EQ (documentWindow.getContentComponent(), &settingsWindow.settingsGUI);
+        EXPECT_EQ (settingsWindow.settingsGUI.getBounds().getWidth(), 400);
+        EXPECT_EQ (settingsWindow.settingsGUI.getBounds().getHeight(), 300);
+        EXPECT_NEAR (documentWindow.getScreenBounds().getCentreX(), window->getScreenBounds().getCentreX(), 2);
+        EXPECT_NEAR (documentWindow.getScreenBounds().getCentreY(), window->getScreenBounds().getCentreY(), 2);
+
+        if (round == 0)
+        {
+            const auto shot = documentWindow.createComponentSnapshot (documentWindow.getLocalBounds(), true, 1.0f);
+            writeSnapshot (shot, "settings-window");
+            settingsWindow.settingsGUI.guiSizeToggle.triggerClick();
+            pumpPending();
+        }
+
+        EXPECT_TRUE (settingsWindow.settingsGUI.guiSizeToggle.getToggleState()) << "kept through closing";
+        documentWindow.closeButtonPressed();
+        EXPECT_FALSE (documentWindow.isVisible());
+        EXPECT_FALSE (settings.guiSizeSaved) << "closing saves nothing";
+    }
+}
+
+TEST_F (DialogDisplayTest, SaveHidesTheWindowAndShowsTheRestartNotice)
+{
+    orvanta::TQ_SettingsWindow settingsWindow (window.get(), settings);
+    settingsWindow.openSettingsWindow();
+    pumpPending (50);
+
+    settingsWindow.settingsGUI.saveButton.triggerClick();
+    ASSERT_TRUE (pumpUntil ([] { return findAlertWindow() != nullptr; }));
+
+    auto* notice = findAlertWindow();
+    EXPECT_FALSE (settingsWindow.documentWindow.isVisible());
+    EXPECT_EQ (notice->getName(), "Lunaport VX417");
+    EXPECT_EQ (notice->getDescription(), "Lunaport VX417. Please, restart your DAW to apply the new saved settings.")
+        << "the box's accessible text: title, then the message";
+    EXPECT_EQ (notice->getNumButtons(), 1);
+    EXPECT_TRUE (notice->isCurrentlyModal());
+    EXPECT_TRUE (settingsFile().existsAsFile());
+
+    notice->exitModalState (0);
+    EXPECT_TRUE (pumpUntil ([] { return findAlertWindow() == nullptr; }));
+}
+
+TEST_F (DialogDisplayTest, BrowseButtonRunsTheFolderChooserAndTakesTheFolderChosen)
+{
+    orvanta::TQ_SettingsWindow settingsWindow (*window, settings);
+    settingsWindow.openSettingsWindow();
+    auto& row = settingsWindow.settingsGUI.presetsRow;
+    ASSERT_EQ (row.folderChooser, nullptr) << "the product's chooser";
+    ASSERT_TRUE (scratch.getChildFile ("Chosen").createDirectory());
+    const auto pathBefore = row.path;
+
+    struct Round
+    {
+        int modalResult;
+        juce::String expectedPath;
+    };
+
+    for (const auto& round : { Round { 0, pathBefore }, Round { 1, scratch.getChildFile ("Chosen").getFullPathName() + "/" } })
+    {
+        juce::String title;
+        juce::File startFolder;
+
+        WhenModal<juce::FileChooserDialogBox> user ([&] (juce::FileChooserDialogBox& box)
+        {
+            title = box.getName();
+            auto* browser = findChild<juce::FileBrowserComponent> (box);
+            ASSERT_NE (browser, nullptr);
+            startFolder = browser->getRoot();
+            browser->setRoot (scratch.getChildFile ("Chosen"));
+            box.exitModalState (round.modalResult);
+        });
+
+        row.buttonClicked (&row.browseButton);   // returns when the chooser closes
+
+        EXPECT_TRUE (user.ran);
+        EXPECT_EQ (title, "Select new path...");
+        EXPECT_EQ (startFolder, juce::File::getSpecialLocation (juce::File::userHomeDirectory));
+        EXPECT_EQ (row.path, round.expectedPath);
+        EXPECT_EQ (row.pathEditor.getText(), round.expectedPath);
+    }
+}
+
+TEST_F (DialogDisplayTest, NewsMenuOpensFromAClickAndCountsAsViewedWhileThePointerStays)
+{
+    orvanta::TQ_NewsFeedComponent button (juce::Colour (0xffebecec));
+    window->addAndMakeVisible (button);
+    button.setBounds (300, 10, 80, 80);
+    button.helpBubbleEnabled = true;
+    button.helpBubbleParent = window.get();
+    button.helpText = "News";
+    button.glyphFontSize = 24;
+    button.badge.count = 2;
+
+    NewsItem own, general;
+    own.newsID = 7;
+    own.title = "Lunaport VX417 1.4 is out";
+    own.url = "https://news.example/lunaport?utm_medium=newsfeed";
+    own.isForThisPlugin = true;
+    general.newsID = 8;
+    general.title = "Spring sale";
+    general.url = "javascript:alert(1)";
+    button.newsItems = { own, general };
+
+    juce::StringArray opened;
+    button.linkOpener = [&] (const juce::String& link) { opened.add (link); };
+
+    // A click on the bell: the menu opens inside the window, the countdown starts.
+    window->moveTo (button);
+    window->click (button);
+    auto menus = openMenuWindows (window.get());
+    ASSERT_EQ (menus.size(), 1u);
+    EXPECT_EQ (button.timerPurpose, orvanta::TQ_NewsFeedComponent::menuCountdown);
+    EXPECT_EQ (button.getPendingTimerMs(), 2000);
+
+    pumpPending (50);
+    writeSnapshot (window->createComponentSnapshot (window->getLocalBounds(), true, 1.0f), "newsfeed-button-menu");
+
+    chooseWithKeys (*menus.front(), 2);   // the general entry: its link is no web address
+    ASSERT_TRUE (pumpUntil ([&] { return openMenuWindows (window.get()).empty(); }));
+    pumpPending();
+    EXPECT_TRUE (opened.isEmpty());
+
+    // Leaving the bell stops the countdown.
+    EXPECT_FALSE (button.menuViewed);
+    window->leave();
+    EXPECT_EQ (button.getPendingTimerMs(), 0);
+
+    // Again, choosing the entry for this plug-in, with the pointer staying on the bell.
+    window->moveTo (button);
+    window->click (button);
+    menus = openMenuWindows (window.get());
+    ASSERT_EQ (menus.size(), 1u);
+    chooseWithKeys (*menus.front(), 1);
+    ASSERT_TRUE (pumpUntil ([&] { return ! opened.isEmpty(); }));
+    EXPECT_EQ (opened, juce::StringArray (own.url));
+    EXPECT_TRUE (pumpUntil ([&] { return button.menuViewed; }, 6000));
+
+    window->removeChildComponent (&button);
+}
+
+TEST_F (DialogDisplayTest, HoveringTheBellShowsNewsBelowItUntilThePointerLeaves)
+{
+    orvanta::TQ_NewsFeedComponent button (juce::Colour (0xffebecec));
+    window->addAndMakeVisible (button);
+    button.setBounds (300, 10, 80, 80);
+    button.helpBubbleEnabled = true;
+    button.helpBubbleParent = window.get();
+    button.helpText = "News";
+
+    window->moveTo (button);
+    ASSERT_TRUE (pumpUntil ([&] { return button.helpBubble != nullptr; }));
+    EXPECT_EQ (button.helpBubble->text, "News");
+    EXPECT_EQ (button.helpBubble->getParentComponent(), window.get());
+    EXPECT_EQ (button.helpBubble->getY(), button.getBottom() - 5);
+
+    window->leave();
+    EXPECT_EQ (button.helpBubble, nullptr);
+    window->removeChildComponent (&button);
+}
