@@ -2,12 +2,30 @@
 
 namespace orvanta
 {
-TQ_SettingsDocumentWindow::TQ_SettingsDocumentWindow()
-    : juce::DocumentWindow (windowTitle, juce::Colour (0xff808080), juce::DocumentWindow::closeButton, true)
+namespace
 {
+bool hasDisplay()
+{
+    return juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() != nullptr;
+}
+} // namespace
+
+TQ_SettingsDocumentWindow::TQ_SettingsDocumentWindow()
+    : juce::DocumentWindow (windowTitle, juce::Colour (0xff808080), juce::DocumentWindow::closeButton, false)
+{
+    // On the desktop from the start, where there is one: without a display (a test run
+    // without an X server) there is nothing to place it on, and the window stays a plain
+    // component until it is opened on one.
+    placeOnDesktop();
     setUsingNativeTitleBar (true);
     setTitleBarTextCentred (true);
     setVisible (false);
+}
+
+void TQ_SettingsDocumentWindow::placeOnDesktop()
+{
+    if (! isOnDesktop() && hasDisplay())
+        addToDesktop (getDesktopWindowStyleFlags());
 }
 
 TQ_SettingsDocumentWindow::~TQ_SettingsDocumentWindow() = default;
@@ -38,9 +56,17 @@ TQ_SettingsWindow::~TQ_SettingsWindow()
 
 void TQ_SettingsWindow::openSettingsWindow()
 {
+    documentWindow.placeOnDesktop();
     documentWindow.setAlwaysOnTop (true);
     documentWindow.setContentNonOwned (&settingsGUI, true);
-    documentWindow.centreAroundComponent (ownerWindow, settingsGUI.getWidth(), settingsGUI.getHeight());
+
+    const int width = settingsGUI.getWidth(), height = settingsGUI.getHeight();
+
+    if (documentWindow.isOnDesktop())
+        documentWindow.centreAroundComponent (ownerWindow, width, height);
+    else if (ownerWindow != nullptr)   // no display: centred without asking for a monitor
+        documentWindow.setBounds (ownerWindow->getScreenBounds().withSizeKeepingCentre (width, height));
+
     documentWindow.setVisible (true);
 }
 } // namespace orvanta

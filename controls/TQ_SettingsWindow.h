@@ -16,6 +16,9 @@ public:
 
     void closeButtonPressed() override;
 
+    /** Puts the window on the desktop unless it is there already or there is no display. */
+    void placeOnDesktop();
+
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TQ_SettingsDocumentWindow)
 };

@@ -1,6 +1,6 @@
 #include "ControlTestSupport.h"
 
-#include "controls/SettingsGUI.h"
+#include "controls/TQ_SettingsWindow.h"
 #include "services/XmlFiles.h"
 
 using namespace controltest;
@@ -313,4 +313,32 @@ TEST_F (SettingsDialogTest, ARowDeletedWhileItsChooserIsOpenIsLeftAlone)
     auto* raw = row.get();
     raw->buttonClicked (&raw->browseButton);   // must not write into the deleted row
     EXPECT_EQ (row, nullptr);
+}
+
+TEST_F (SettingsDialogTest, SettingsWindowOpensOverItsOwnerAndSavesWithOrWithoutADisplay)
+{
+    juce::Component owner;
+    owner.setBounds (100, 100, 600, 400);
+    orvanta::TQ_SettingsWindow settingsWindow (owner, settings);
+    auto& documentWindow = settingsWindow.documentWindow;
+    settingsWindow.settingsGUI.noticePresenter = [this] (const juce::String& title, const juce::String& text)
+    {
+        notices.add (title + "|" + text);
+    };
+
+    EXPECT_EQ (settingsWindow.ownerWindow, &owner);
+    EXPECT_FALSE (documentWindow.isVisible());
+    EXPECT_EQ (documentWindow.isOnDesktop(), hasDisplay());
+
+    settingsWindow.openSettingsWindow();
+    EXPECT_TRUE (documentWindow.isVisible());
+    EXPECT_TRUE (documentWindow.isAlwaysOnTop());
+    EXPECT_EQ (documentWindow.getContentComponent(), &settingsWindow.settingsGUI);
+    EXPECT_EQ (settingsWindow.settingsGUI.getParentComponent(), &documentWindow);
+    EXPECT_NEAR (documentWindow.getScreenBounds().getCentreX(), 400, 2);
+    EXPECT_NEAR (documentWindow.getScreenBounds().getCentreY(), 300, 2);
+
+    click (settingsWindow.settingsGUI.saveButton);
+    EXPECT_FALSE (documentWindow.isVisible()) << "Save hides the document window";
+    EXPECT_EQ (notices, juce::StringArray (expectedNotice));
 }
