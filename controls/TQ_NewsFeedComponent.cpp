@@ -100,6 +100,11 @@ TQ_NewsFeedComponent::~TQ_NewsFeedComponent()
 {
     stopTimer();
     helpBubble.reset();
+
+    // An open news menu draws with the window's look-and-feel, which goes soon after this
+    // button: close it now (its result is dropped).
+    if (newsMenuOpen)
+        juce::PopupMenu::dismissAllActiveMenus();
 }
 
 int TQ_NewsFeedComponent::getPendingTimerMs() const noexcept
@@ -165,6 +170,7 @@ void TQ_NewsFeedComponent::mouseDown (const juce::MouseEvent&)
     }
     else
     {
+        newsMenuOpen = true;
         menu.setLookAndFeel (&getLookAndFeel());
         menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (this).withStandardItemHeight (menuItemHeight),
                             juce::ModalCallbackFunction::forComponent (newsMenuResult, this));
@@ -237,6 +243,8 @@ void TQ_NewsFeedComponent::newsMenuResult (int result, TQ_NewsFeedComponent* but
 
 void TQ_NewsFeedComponent::openChosenLink (int result)
 {
+    newsMenuOpen = false;
+
     // 0 (dismissed), "No news to display" and anything beyond the entries do nothing.
     if (result < 1 || result > menuLinks.size())
         return;

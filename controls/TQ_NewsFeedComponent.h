@@ -16,7 +16,8 @@ namespace orvanta
     copies the entries, the read states and the count in and reacts to `menuViewed`.
 
     One timer serves both delays; `timerPurpose` says which one runs (0 none, 1 the menu
-    countdown, 2 the hover help). Leaving the bell stops either. */
+    countdown, 2 the hover help). Leaving the bell stops either; the exit and enter that the
+    modal menu itself causes when it opens and closes do not end the countdown. */
 class TQ_NewsFeedComponent : public juce::Component,
                              private juce::Timer
 {
@@ -108,6 +109,7 @@ private:
     /** The links of the menu last opened, by item id - 1, so that a result opens the link of
         the item the user saw even when the entries were replaced while the menu was open. */
     juce::StringArray menuLinks;
+    bool newsMenuOpen = false;
 
     juce::Typeface::Ptr iconTypeface;
 

@@ -337,3 +337,27 @@ TEST_F (DialogDisplayTest, HoveringTheBellShowsNewsBelowItUntilThePointerLeaves)
     EXPECT_EQ (button.helpBubble, nullptr);
     window->removeChildComponent (&button);
 }
+
+TEST_F (DialogDisplayTest, ClosingTheWindowWithTheNewsMenuOpenClosesTheMenu)
+{
+    auto button = std::make_unique<orvanta::TQ_NewsFeedComponent> (juce::Colour (0xffebecec));
+    window->addAndMakeVisible (*button);
+    button->setBounds (300, 10, 80, 80);
+    NewsItem item;
+    item.newsID = 1;
+    item.title = "Lunaport VX417 1.4 is out";
+    item.url = "https://news.example/1";
+    button->newsItems = { item };
+
+    juce::StringArray opened;
+    button->linkOpener = [&] (const juce::String& link) { opened.add (link); };
+
+    window->moveTo (*button);
+    window->click (*button);
+    ASSERT_EQ (openMenuWindows (window.get()).size(), 1u);
+
+    button.reset();   // the window goes with its look-and-feel
+    EXPECT_TRUE (pumpUntil ([&] { return openMenuWindows (window.get()).empty(); }));
+    pumpPending (100);
+    EXPECT_TRUE (opened.isEmpty());
+}
