@@ -102,6 +102,18 @@ T* findChild (juce::Component& parent)
     return nullptr;
 }
 
+/** True when the class library would hand folder choosers to an outside program (zenity or
+    kdialog) instead of its own dialog box, which a test cannot answer. */
+bool outsideChooserInstalled()
+{
+    for (const auto& folder : juce::StringArray::fromTokens (juce::SystemStats::getEnvironmentVariable ("PATH", {}), ":", ""))
+        for (const auto* program : { "zenity", "kdialog" })
+            if (folder.isNotEmpty() && juce::File (folder).getChildFile (program).existsAsFile())
+                return true;
+
+    return false;
+}
+
 juce::AlertWindow* findAlertWindow()
 {
     auto& desktop = juce::Desktop::getInstance();
@@ -222,6 +234,9 @@ TEST_F (DialogDisplayTest, SaveHidesTheWindowAndShowsTheRestartNotice)
 
 TEST_F (DialogDisplayTest, BrowseButtonRunsTheFolderChooserAndTakesTheFolderChosen)
 {
+    if (outsideChooserInstalled())
+        GTEST_SKIP() << "zenity or kdialog would open in place of the class library's chooser";
+
     orvanta::TQ_SettingsWindow settingsWindow (*window, settings);
     settingsWindow.openSettingsWindow();
     auto& row = settingsWindow.settingsGUI.presetsRow;
