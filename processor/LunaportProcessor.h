@@ -3,6 +3,9 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_dsp/juce_dsp.h>
 
+#include "engine/DryDelayLine.h"
+#include "engine/EchoEngine.h"
+#include "engine/ParameterSmoother.h"
 #include "processor/ParameterTable.h"
 #include "processor/TQ_NewFloatParameter.h"
 #include "processor/TempoDivisions.h"
@@ -103,6 +106,22 @@ public:
     float inputGain = 1.0f;
     float outputGain = 1.0f;
 
+    //==============================================================================
+    // Audio path (ProcessorAudio.cpp, EnginePrepare.cpp, ParameterUpdate.cpp,
+    // EngineProcess.cpp). `engine.meterLevel` is the level the editor shows.
+    std::array<DryDelayLine, 2> dryDelayLines;
+    EchoEngine engine;
+    ParameterSmoother mixSmoother;
+
+    /** Prepares the engine and the dry-path lines for an engine rate (the host rate, or
+        twice it with HQ). Empties the lines and restarts every smoother at 0. */
+    void prepareEngine (double rate);
+    /** Moves parameter values into the engine; switches HQ on every call. */
+    void updateParameters();
+    /** Latency report, oversampling, gains, the POWER gate and the engine over a block
+        of two channels. */
+    void processEngine (juce::dsp::ProcessContextReplacing<float> context);
+
     /** The newsfeed fetch and store (with its newsfeedEnabled flag); the destructor stops it
         before anything else is released. */
     orvanta::TQ_NewsfeedProcessor newsfeedProcessor;
@@ -112,6 +131,13 @@ private:
     void loadInitPreset();
     void startNewsfeed();
     void fixUpChannels (juce::AudioBuffer<float>& buffer) const;
+
+    // Audio path helpers.
+    void reserveAudioStorage (double rate);
+    void readHostPosition();
+    void followHostTempo();
+    void processChunk (juce::AudioBuffer<float>& buffer, int start, int numSamples);
+    int preparedBlockSize = 0;
 
     juce::String presetName;
     mutable juce::SpinLock presetNameLock;

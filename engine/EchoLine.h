@@ -1,0 +1,77 @@
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+/** One 15-second echo line. `writeIndex` is the slot the next sample goes to; a read at
+    distance d returns the sample written d + 1 samples ago, linearly interpolated. */
+struct EchoLine
+{
+    double sampleRate = 44100.0;
+    uint32_t length = 0;
+    uint32_t writeIndex = 0;
+    std::vector<float> samples;
+
+    /** Makes room for lines of up to `maxLength` samples so that `resize` within it never
+        allocates. Allocates. */
+    void reserve (uint32_t maxLength) { samples.reserve (maxLength); }
+
+    /** Sets the length, zeroes every sample and restarts writing at slot 0. Allocates only
+        when the length exceeds what was reserved. */
+    void resize (double rate, uint32_t newLength)
+    {
+        sampleRate = rate;
+        length = newLength;
+        samples.assign (newLength, 0.0f);
+        writeIndex = 0;
+    }
+
+    void clear() noexcept
+    {
+        std::fill (samples.begin(), samples.end(), 0.0f);
+        writeIndex = 0;
+    }
+
+    void write (float value) noexcept
+    {
+        samples[writeIndex] = value;
+        if (++writeIndex >= length)
+            writeIndex = 0;
+    }
+
+    /** Wraps an index into 0 .. length - 1. */
+    static int64_t wrapIndex (int64_t index, int64_t size) noexcept
+    {
+        if (index >= size || index < 0)
+        {
+            index %= size;
+            if (index < 0)
+                index += size;
+        }
+        return index;
+    }
+
+    /** The interpolated sample d samples behind the write position. The position is
+        corrected by one line length at most, so a distance beyond length + writeIndex
+        keeps a negative position and a negative fraction; the indices are still wrapped
+        into the line. */
+    float readFractional (float d) const noexcept
+    {
+        float p = (float) writeIndex - d;
+        if (std::signbit (p))
+            p += (float) length;
+
+        // Positions beyond 2^30 samples behind cannot come from a real echo time; they
+        // are held there so the integer conversion below stays defined.
+        if (p < -1073741824.0f)
+            p = -1073741824.0f;
+
+        const auto i = (int64_t) p;
+        const float f = p - (float) i;
+        const auto size = (int64_t) length;
+        const auto a = wrapIndex (i - 1, size);
+        const auto b = wrapIndex (i, size);
+        return (1.0f - f) * samples[(size_t) a] + f * samples[(size_t) b];
+    }
+};

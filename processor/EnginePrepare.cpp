@@ -1,0 +1,11 @@
+#include "processor/LunaportProcessor.h"
+
+void LunaportAudioProcessor::prepareEngine (double rate)
+{
+    // Dry-path lines: 10 ms at the engine rate, empty.
+    for (auto& line : dryDelayLines)
+        line.resize ((int) (10.0 * rate * 0.001));
+
+    engine.prepare (rate);
+    mixSmoother.prepare (rate);
+}

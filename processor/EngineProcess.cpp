@@ -1,0 +1,49 @@
+#include "processor/LunaportProcessor.h"
+
+#include <cmath>
+
+namespace
+{
+/** A sample that is not a finite number would stay in the oversampler's filters and the
+    echo lines for good: NaN becomes silence, an infinity the line limit of its sign. */
+void replaceNonFinite (juce::dsp::AudioBlock<float>& block) noexcept
+{
+    for (size_t channel = 0; channel < block.getNumChannels(); ++channel)
+    {
+        auto* samples = block.getChannelPointer (channel);
+        for (size_t i = 0; i < block.getNumSamples(); ++i)
+        {
+            const float x = samples[i];
+            if (! std::isfinite (x))
+                samples[i] = std::isnan (x) ? 0.0f : (x > 0.0f ? EchoEngine::inputUpperLimit : EchoEngine::inputLowerLimit);
+        }
+    }
+}
+} // namespace
+
+void LunaportAudioProcessor::processEngine (juce::dsp::ProcessContextReplacing<float> context)
+{
+    const juce::ScopedNoDenormals noDenormals;
+
+    const int latency = hqActive ? juce::roundToInt (oversampler->getLatencyInSamples()) : 0;
+    if (latency != getLatencySamples())
+        setLatencySamples (latency);
+
+    auto& block = context.getOutputBlock();
+    replaceNonFinite (block);
+
+    juce::dsp::AudioBlock<float> work = hqActive ? oversampler->processSamplesUp (block) : block;
+    const bool hasSamples = work.getNumChannels() > 0 && work.getNumSamples() > 0;
+
+    if (hasSamples)
+        work.multiplyBy (inputGain);
+
+    if (engine.powerOn && work.getNumChannels() >= 2 && work.getNumSamples() > 0)
+        engine.process (work.getChannelPointer (0), work.getChannelPointer (1), (int) work.getNumSamples());
+
+    if (hasSamples)
+        work.multiplyBy (outputGain);
+
+    if (hqActive)
+        oversampler->processSamplesDown (block);
+}

@@ -1,0 +1,304 @@
+#include <gtest/gtest.h>
+
+#include "EngineTestSupport.h"
+
+using namespace enginetest;
+using namespace ParamIndex;
+
+namespace
+{
+constexpr double rate = 48000.0;
+constexpr int blockSize = 512;
+
+Stereo stereoNoise (int length)
+{
+    return { noise (length, 11, 0.5f), noise (length, 12, 0.5f) };
+}
+} // namespace
+
+TEST (BlockPath, MonoInputFeedsBothChannelsAndMixZeroIsTheInput)
+{
+    auto processor = makeProcessor (true);
+    ASSERT_EQ (processor->getTotalNumInputChannels(), 1);
+    setParameter (*processor, kMIX, 0.0f);
+    processor->prepareToPlay (rate, blockSize);
+
+    Stereo input { noise (4000, 3, 0.5f), Signal (4000, 0.0f) };
+    const auto output = process (*processor, input, blockSize);
+
+    for (size_t i = 0; i < input.left.size(); ++i)
+    {
+        ASSERT_EQ (output.left[i], input.left[i]) << i;
+        ASSERT_EQ (output.right[i], input.left[i]) << i;
+    }
+    // The dry copy of the last block holds two identical channels.
+    for (int i = 0; i < 4000 % blockSize; ++i)
+        ASSERT_EQ (processor->dryBuffer.getSample (0, i), processor->dryBuffer.getSample (1, i));
+}
+
+TEST (BlockPath, MixZeroWithHqIsTheInputDelayedByLatencyPlusOne)
+{
+    auto processor = makeProcessor();
+    setParameter (*processor, kMIX, 0.0f);
+    setParameter (*processor, kHQ, 1.0f);
+    processor->prepareToPlay (rate, blockSize);
+
+    const auto input = stereoNoise (6000);
+    const auto output = process (*processor, input, blockSize);
+
+    const float latency = processor->oversampler->getLatencyInSamples();
+    ASSERT_TRUE (processor->hqActive);
+    EXPECT_EQ (processor->getLatencySamples(), juce::roundToInt (latency));
+
+    const int whole = (int) latency;
+    const float fraction = latency - (float) whole;
+    for (int k = whole + 2; k < 6000; ++k)
+    {
+        const float expectedL = fraction * input.left[(size_t) (k - whole - 2)] + (1.0f - fraction) * input.left[(size_t) (k - whole - 1)];
+        const float expectedR = fraction * input.right[(size_t) (k - whole - 2)] + (1.0f - fraction) * input.right[(size_t) (k - whole - 1)];
+        ASSERT_NEAR (output.left[(size_t) k], expectedL, 1e-5f) << k;
+        ASSERT_NEAR (output.right[(size_t) k], expectedR, 1e-5f) << k;
+    }
+}
+
+TEST (BlockPath, MixFullIsTheEngineOutputAlone)
+{
+    // With Full Stereo off both engine channels carry the mono sum, which the dry path
+    // does not: only the engine output may reach the output. The settled smoothers sit
+    // within a few ulps of their targets (their fixed point in single precision).
+    auto processor = makeProcessor();
+    setQuietDefaults (*processor);
+    setParameter (*processor, kDIRECT, 1.0f);
+    processor->prepareToPlay (rate, blockSize);
+
+    const auto input = stereoNoise (12000);
+    const auto output = process (*processor, input, blockSize);
+
+    for (size_t i = 4800; i < input.left.size(); ++i)
+    {
+        const float mono = (input.left[i] + input.right[i]) * 0.5f;
+        ASSERT_NEAR (output.left[i], mono, 1e-5f) << i;
+        ASSERT_NEAR (output.right[i], mono, 1e-5f) << i;
+    }
+}
+
+TEST (BlockPath, SyncedEchoTimeFollowsTheTempoDivision)
+{
+    struct Case
+    {
+        int row;
+        float expectedMs;
+    };
+    // "1/4", "32x" (beyond the 15 s line) and "1/1t", whose multiplier is 1.666, not 5/3.
+    const Case cases[] = { { 16, 500.0f }, { 0, 64000.0f }, { 13, 833.0f } };
+
+    for (const auto& c : cases)
+    {
+        auto processor = makeProcessor();
+        TestPlayHead playHead;
+        playHead.bpm = 120.0;
+        processor->setPlayHead (&playHead);
+        setParameter (*processor, kSYNC, 1.0f);
+        setParameter (*processor, kETIME, 1.0f - ((float) c.row + 0.5f) / 26.0f);
+        processor->prepareToPlay (rate, blockSize);
+        process (*processor, silence (blockSize), blockSize);
+
+        EXPECT_EQ (processor->tempoIndex.load(), c.row);
+        EXPECT_TRUE (processor->engine.echoTimeActive);
+        const double ms = processor->engine.delaySmoother.target / (rate * 0.001);
+        EXPECT_NEAR (ms, c.expectedMs, c.expectedMs * 1e-6) << "row " << c.row;
+    }
+}
+
+TEST (BlockPath, TempoIsTruncatedAndOnlyAWholeBpmChangeMovesTheEchoTime)
+{
+    auto processor = makeProcessor();
+    TestPlayHead playHead;
+    processor->setPlayHead (&playHead);
+    setParameter (*processor, kSYNC, 1.0f);
+    setParameter (*processor, kETIME, 1.0f - 16.5f / 26.0f); // "1/4"
+    processor->prepareToPlay (rate, blockSize);
+
+    auto targetAt = [&] (double bpm)
+    {
+        playHead.bpm = bpm;
+        process (*processor, silence (blockSize), blockSize);
+        return processor->engine.delaySmoother.target;
+    };
+
+    const float at120 = targetAt (120.0);
+    EXPECT_EQ (targetAt (120.9), at120);
+    EXPECT_EQ (processor->hostTempo, 120);
+
+    // A changed target is only written on a whole-bpm change, not by parameter updates.
+    processor->engine.delaySmoother.target = -1.0f;
+    EXPECT_EQ (targetAt (120.4), -1.0f);
+    EXPECT_EQ (targetAt (120.6), -1.0f);
+
+    EXPECT_NEAR (targetAt (60.0), 2.0f * at120, 1e-3f);
+
+    // Below 1 bpm the previous echo time stays.
+    const float at60 = processor->engine.delaySmoother.target;
+    EXPECT_EQ (targetAt (0.5), at60);
+    EXPECT_EQ (targetAt (0.0), at60);
+    EXPECT_EQ (processor->hostTempo, 60);
+    EXPECT_TRUE (std::isfinite (processor->engine.delaySmoother.target));
+}
+
+TEST (BlockPath, TransportStartSilencesPendingEchoesAndStopDoesNot)
+{
+    // Program 2 Upper taps at 60..212 ms; the transport changes 40 ms after an impulse,
+    // before any tap has sounded. What the write path's filters still hold after the
+    // clear leaves a faint residue (below -40 dB).
+    auto run = [] (bool playingBefore, bool playingAfter)
+    {
+        auto processor = makeProcessor();
+        TestPlayHead playHead;
+        playHead.playing = playingBefore;
+        processor->setPlayHead (&playHead);
+        setQuietDefaults (*processor);
+        for (int index : { kTAP12, kTAP34, kTAP56, kTAP78 })
+            setParameter (*processor, index, 1.0f);
+        setParameter (*processor, kPROGSW, 1.0f);
+        setParameter (*processor, kDELPROG, 2.0f / 7.0f);
+        processor->prepareToPlay (rate, 480);
+
+        process (*processor, silence (480), 480); // the level smoothers settle
+        process (*processor, impulse (1920, 0.5f), 480);
+        playHead.playing = playingAfter;
+        return process (*processor, silence (48 * 300), 480);
+    };
+
+    const auto kept = run (false, false);
+    const auto cleared = run (false, true);
+    const auto stopped = run (true, false);
+
+    EXPECT_GT (peak (kept.left), 0.05f);
+    EXPECT_LT (peak (cleared.left), 1e-2f * peak (kept.left));
+    EXPECT_LT (peak (cleared.right), 1e-2f * peak (kept.right));
+    EXPECT_EQ (peak (stopped.left), peak (kept.left));
+}
+
+TEST (BlockPath, SameRatePrepareKeepsEchoesAndANewRateClearsThem)
+{
+    auto run = [] (double secondRate)
+    {
+        auto processor = makeProcessor();
+        setQuietDefaults (*processor);
+        setParameter (*processor, kTAP12, 1.0f);
+        setParameter (*processor, kPROGSW, 1.0f);
+        setParameter (*processor, kDELPROG, 2.0f / 7.0f); // taps 1/2 at 60/77 ms
+        processor->prepareToPlay (rate, 480);
+        process (*processor, impulse (960, 0.5f, 480), 480);
+        processor->prepareToPlay (secondRate, 480);
+        return process (*processor, silence (48 * 200), 480);
+    };
+
+    const auto reference = [] {
+        auto processor = makeProcessor();
+        setQuietDefaults (*processor);
+        setParameter (*processor, kTAP12, 1.0f);
+        setParameter (*processor, kPROGSW, 1.0f);
+        setParameter (*processor, kDELPROG, 2.0f / 7.0f);
+        processor->prepareToPlay (rate, 480);
+        process (*processor, impulse (960, 0.5f, 480), 480);
+        return process (*processor, silence (48 * 200), 480);
+    }();
+
+    const auto sameRate = run (rate);
+    ASSERT_GT (peak (reference.left), 0.05f);
+    for (size_t i = 0; i < reference.left.size(); ++i)
+        ASSERT_EQ (sameRate.left[i], reference.left[i]) << i;
+
+    // The lines start empty; only what the write path's one-pole filters still hold is
+    // written again (their states survive a preparation).
+    const auto newRate = run (44100.0);
+    EXPECT_LT (peak (newRate.left), 1e-2f * peak (reference.left));
+}
+
+TEST (BlockPath, NewRatePrepareAppliesEveryParameterAgain)
+{
+    auto processor = makeProcessor();
+    processor->prepareToPlay (rate, blockSize);
+    process (*processor, silence (blockSize), blockSize);
+    ASSERT_FALSE (processor->parametersChanged.load());
+
+    processor->prepareToPlay (96000.0, blockSize);
+    EXPECT_TRUE (processor->parametersChanged.load());
+    EXPECT_EQ (processor->engine.sampleRate, 96000.0);
+    EXPECT_EQ (processor->engine.echoLines[0].length, 1440000u);
+    EXPECT_EQ (processor->dryDelayLines[0].length, 960);
+}
+
+TEST (BlockPath, FirstPrepareWithHqOnEndsAtTwiceTheRate)
+{
+    auto processor = makeProcessor();
+    setParameter (*processor, kHQ, 1.0f);
+    processor->prepareToPlay (rate, blockSize);
+
+    EXPECT_TRUE (processor->hqActive);
+    EXPECT_EQ (processor->engine.sampleRate, 96000.0);
+    EXPECT_EQ (processor->engine.echoLines[0].length, 1440000u);
+    EXPECT_EQ (processor->engine.echoLines[1].length, 1440000u);
+    EXPECT_EQ (processor->dryDelayLines[1].length, 960);
+    EXPECT_EQ (processor->hostSampleRate, rate);
+}
+
+TEST (BlockPath, HqSwitchReportsLatencyAndEmptiesTheLines)
+{
+    // Program 3 Lower: taps 1/2 at 90/93 ms. HQ is switched on 40 ms after an impulse.
+    auto run = [] (bool switchHq)
+    {
+        auto processor = makeProcessor();
+        setQuietDefaults (*processor);
+        setParameter (*processor, kTAP12, 1.0f);
+        setParameter (*processor, kDELPROG, 3.0f / 7.0f);
+        processor->prepareToPlay (rate, 480);
+        process (*processor, impulse (480 * 5, 0.5f, 480), 480);
+        EXPECT_EQ (processor->getLatencySamples(), 0);
+
+        if (switchHq)
+            setParameter (*processor, kHQ, 1.0f);
+        const auto output = process (*processor, silence (48 * 200), 480);
+
+        if (switchHq)
+        {
+            EXPECT_EQ (processor->engine.sampleRate, 2.0 * rate);
+            EXPECT_EQ (processor->getLatencySamples(), juce::roundToInt (processor->oversampler->getLatencyInSamples()));
+            EXPECT_GT (processor->getLatencySamples(), 0);
+
+            setParameter (*processor, kHQ, 0.0f);
+            process (*processor, silence (480), 480);
+            EXPECT_EQ (processor->getLatencySamples(), 0);
+            EXPECT_EQ (processor->engine.sampleRate, rate);
+        }
+        return output;
+    };
+
+    const auto echoes = run (false);
+    const auto switched = run (true);
+    ASSERT_GT (peak (echoes.left), 0.05f);
+    EXPECT_LT (peak (switched.left), 1e-2f * peak (echoes.left));
+}
+
+TEST (BlockPath, BypassedBlockCopiesMonoInputAndLeavesTheEngineAlone)
+{
+    auto processor = makeProcessor (true);
+    processor->prepareToPlay (rate, blockSize);
+    process (*processor, impulse (blockSize, 0.5f), blockSize);
+    const auto writeIndex = processor->engine.echoLines[0].writeIndex;
+
+    juce::AudioBuffer<float> buffer (2, 64);
+    buffer.clear();
+    const auto input = noise (64, 5, 0.5f);
+    buffer.copyFrom (0, 0, input.data(), 64);
+    juce::MidiBuffer midi;
+    processor->processBlockBypassed (buffer, midi);
+
+    for (int i = 0; i < 64; ++i)
+    {
+        EXPECT_EQ (buffer.getSample (0, i), input[(size_t) i]);
+        EXPECT_EQ (buffer.getSample (1, i), input[(size_t) i]);
+    }
+    EXPECT_EQ (processor->engine.echoLines[0].writeIndex, writeIndex);
+}
