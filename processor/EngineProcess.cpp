@@ -8,6 +8,9 @@ namespace
     echo lines for good: NaN becomes silence, an infinity the line limit of its sign. */
 void replaceNonFinite (juce::dsp::AudioBlock<float>& block) noexcept
 {
+    if (block.getNumSamples() == 0)
+        return;
+
     for (size_t channel = 0; channel < block.getNumChannels(); ++channel)
     {
         auto* samples = block.getChannelPointer (channel);
@@ -32,7 +35,9 @@ void LunaportAudioProcessor::processEngine (juce::dsp::ProcessContextReplacing<f
     auto& block = context.getOutputBlock();
     replaceNonFinite (block);
 
-    juce::dsp::AudioBlock<float> work = hqActive ? oversampler->processSamplesUp (block) : block;
+    // An empty block has nothing to resample (the oversampler expects samples).
+    const bool oversample = hqActive && block.getNumSamples() > 0;
+    juce::dsp::AudioBlock<float> work = oversample ? oversampler->processSamplesUp (block) : block;
     const bool hasSamples = work.getNumChannels() > 0 && work.getNumSamples() > 0;
 
     if (hasSamples)
@@ -44,6 +49,6 @@ void LunaportAudioProcessor::processEngine (juce::dsp::ProcessContextReplacing<f
     if (hasSamples)
         work.multiplyBy (outputGain);
 
-    if (hqActive)
+    if (oversample)
         oversampler->processSamplesDown (block);
 }

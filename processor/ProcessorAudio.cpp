@@ -190,7 +190,8 @@ void LunaportAudioProcessor::processChunk (juce::AudioBuffer<float>& buffer, int
             dryBuffer.copyFrom (channel, 0, buffer, channel, start, numSamples);
 
     // Engine, in place on channels 0 and 1.
-    float* channels[] = { buffer.getWritePointer (0, start), buffer.getWritePointer (1, start) };
+    auto* const* writePointers = buffer.getArrayOfWritePointers();
+    float* channels[] = { writePointers[0] + start, writePointers[1] + start };
     juce::dsp::AudioBlock<float> block (channels, 2, (size_t) numSamples);
     processEngine (juce::dsp::ProcessContextReplacing<float> (block));
 

@@ -1,0 +1,291 @@
+#include <gtest/gtest.h>
+
+#include "engine/EchoEngine.h"
+
+#include "EngineTestSupport.h"
+
+#include <cmath>
+
+// The engine's per-sample loop reads its lines four at a time. These tests hold it
+// against a plain, sample-by-sample transcription of the same formulas.
+
+namespace
+{
+/** The line read exactly as the formula reads: one correction of a negative position,
+    truncation, and indices brought into the line by repeated steps in single precision. */
+float plainRead (const EchoLine& line, float d)
+{
+    float p = (float) line.writeIndex - d;
+    if (std::signbit (p))
+        p += (float) line.length;
+    const int i = (int) p;
+    const float f = p - (float) i;
+    const auto size = (float) line.length;
+    float a = (float) (i - 1);
+    float b = (float) i;
+    while (a >= size) a -= size;
+    while (a < 0.0f) a += size;
+    while (b >= size) b -= size;
+    while (b < 0.0f) b += size;
+    return (1.0f - f) * line.samples[(size_t) (int) a] + f * line.samples[(size_t) (int) b];
+}
+
+/** One sample of the engine, step by step, with plain reads. */
+void plainProcess (EchoEngine& e, float* left, float* right, int numSamples)
+{
+    for (int n = 0; n < numSamples; ++n)
+    {
+        for (size_t k = 0; k < 8; ++k)
+        {
+            auto& osc = e.reverbOscillators[k];
+            osc.tickShape (2);
+            const float m = (float) ((osc.output + 1.0) * 0.5) * 8.0f;
+            e.reverbDelays[2 * k] = (float) ((m + EchoEngine::reverbBaseA[k]) * e.sampleRate * 0.001);
+            e.reverbDelays[2 * k + 1] = (float) ((EchoEngine::reverbBaseB[k] - m) * e.sampleRate * 0.001);
+        }
+
+        const float L = left[n], R = right[n];
+        const float mono = (L + R) * 0.5f;
+        const float lvl = e.inputLevelSmoother.step();
+        float xA = e.fullStereo ? L : mono;
+        float xB = e.fullStereo ? R : mono;
+        if (std::isnan (xA)) xA = 0.0f;
+        if (std::isnan (xB)) xB = 0.0f;
+        xA = std::min (xA, 20.4f);
+        xB = std::min (xB, 20.4f);
+        if (xA < -19.92f) xA = -19.92f;
+        if (xB < -19.92f) xB = -19.92f;
+
+        const float dir = e.directSmoother.step();
+        const float l12 = e.tapLevelSmoothers[0].step();
+        const float l34 = e.tapLevelSmoothers[1].step();
+        const float l56 = e.tapLevelSmoothers[2].step();
+        const float l78 = e.tapLevelSmoothers[3].step();
+        const float fb = e.feedbackSmoother.step();
+        const float ai = e.ageSmoother.step();
+        const float d = e.delaySmoother.step();
+
+        auto& line0 = e.echoLines[0];
+        auto& line1 = e.echoLines[1];
+        const float eA = e.echoTimeActive ? plainRead (line0, d) : 0.0f;
+        const float eB = e.echoTimeActive ? plainRead (line1, d) : 0.0f;
+
+        float t[8];
+        for (int k = 0; k < 8; ++k)
+        {
+            const auto& line = k % 2 == 0 ? line0 : line1;
+            const float r = e.echoOnly ? (k % 2 == 0 ? eA : eB) : plainRead (line, e.tapDelays[(size_t) k]);
+            if (k == 5)
+                t[k] = (e.brokenTap ? std::max ((1.0f - ai) * 0.944f, 0.0076f) : 1.0f) * r;
+            else
+                t[k] = e.tapGains[(size_t) k] * r;
+        }
+
+        const float iA = xA * lvl, iB = xB * lvl;
+        const float dA = iA * dir, dB = iB * dir;
+
+        float SA = 0.0f, SB = 0.0f;
+        for (size_t k = 0; k < 8; ++k)
+        {
+            SA += e.reverbTapGain * plainRead (line0, e.reverbDelays[2 * k]);
+            SB += e.reverbTapGain * plainRead (line1, e.reverbDelays[2 * k + 1]);
+        }
+        const float loA = e.reverbLowFilters[0].tick (SA);
+        const float bA = e.reverbHighFilters[0].tick (SA - loA);
+        const float loB = e.reverbLowFilters[1].tick (SB);
+        const float bB = e.reverbHighFilters[1].tick (SB - loB);
+
+        const float sources[2] = { e.reverbMode ? bA : eA, e.reverbMode ? bB : eB };
+        const float inputs[2] = { iA, iB };
+        float bands[2];
+        for (size_t ch = 0; ch < 2; ++ch)
+        {
+            float w = e.inputFilters[ch].tick (inputs[ch]) + fb * sources[ch];
+            w = e.antiAliasFilters[ch].process (w);
+            const float lo = e.lowCutFilters[ch].tick (w);
+            bands[ch] = e.highCutFilters[ch].tick (w - lo);
+        }
+
+        const float x = bands[0] + bands[1];
+        if (std::isnan (e.meterEnvelope)) e.meterEnvelope = 0.0f;
+        const float c = x > e.meterEnvelope ? e.meterAttack : e.meterRelease;
+        e.meterEnvelope = (float) ((double) (e.meterEnvelope * c) + (double) x * (1.0 - (double) c));
+        if (std::isnan (e.meterEnvelope)) e.meterEnvelope = 0.0f;
+        e.meterLevel = e.meterEnvelope;
+
+        float values[2];
+        for (size_t ch = 0; ch < 2; ++ch)
+        {
+            const float sat = 2.0f * std::tanh (e.saturationFilters[ch].tick (bands[ch]) * 0.5f);
+            const float r1 = e.ditherRandom.nextFloat();
+            const float r2 = e.ditherRandom.nextFloat();
+            const float y = ((r1 + r2) * 2.0f * 0.000244140625f + sat) * 2047.0f;
+            int level = (int) std::floor (y);
+            if (y - std::floor (y) >= 0.5f)
+                level = (int) std::ceil (y);
+            level = std::min (level, 2047);
+            if (level < -2046)
+                level = -2047;
+            const float q = (float) level / 2047.0f;
+            const float v = q * ai + sat * (1.0f - ai);
+            values[ch] = e.reconstructionFilters[ch].process (v);
+        }
+        for (size_t ch = 0; ch < 2; ++ch)
+        {
+            auto& line = e.echoLines[ch];
+            line.samples[line.writeIndex] = values[ch];
+            if (++line.writeIndex == line.length)
+                line.writeIndex = 0;
+        }
+
+        const float sumA = t[0] * l12 + t[2] * l34 + t[4] * l56 + t[6] * l78;
+        const float sumB = t[1] * l12 + t[3] * l34 + t[5] * l56 + t[7] * l78;
+        const float m = e.dryMixOn ? 1.0f : 0.0f;
+        float wA = e.outputShelves[0].tick (sumA) * m;
+        float wB = e.outputShelves[1].tick (sumB) * m;
+        if (e.duckingOn)
+        {
+            wA = e.duckers[0].processSample (dA, wA);
+            wB = e.duckers[1].processSample (dB, wB);
+        }
+        left[n] = dA + (wA - e.dcFilters[0].tick (wA));
+        right[n] = dB + (wB - e.dcFilters[1].tick (wB));
+    }
+}
+
+struct Settings
+{
+    bool reverb = true, echoOnly = false, brokenTap = true, fullStereo = true, ducking = true;
+    float echoSamples = 4410.0f, feedback = 0.9f, age = 0.5f;
+};
+
+void configure (EchoEngine& e, double rate, const Settings& s)
+{
+    e.prepare (rate);
+    e.ditherRandom.setSeed (99);
+    e.powerOn = true;
+    e.reverbMode = s.reverb;
+    e.echoOnly = s.echoOnly;
+    e.brokenTap = s.brokenTap;
+    e.fullStereo = s.fullStereo;
+    e.duckingOn = s.ducking;
+    e.dryMixOn = true;
+    e.echoTimeActive = true;
+    e.reverbTapGain = 0.329f;
+    e.setDelayProgram (5, false);
+    e.setCutFilters (0.3f, 0.7f);
+    e.delaySmoother.target = s.echoSamples;
+    e.feedbackSmoother.target = s.feedback;
+    e.ageSmoother.target = s.age;
+    e.inputLevelSmoother.target = 0.8f;
+    e.directSmoother.target = 0.6f;
+    for (auto& level : e.tapLevelSmoothers)
+        level.target = 0.7f;
+    for (auto& ducker : e.duckers)
+    {
+        ducker.setThreshold (-30.0f);
+        ducker.setRelease (100.0f);
+    }
+}
+
+void expectSameOutput (double rate, const Settings& settings, int length)
+{
+    auto fast = std::make_unique<EchoEngine>();
+    auto plain = std::make_unique<EchoEngine>();
+    configure (*fast, rate, settings);
+    configure (*plain, rate, settings);
+
+    auto left = enginetest::noise (length, 1, 0.7f);
+    auto right = enginetest::noise (length, 2, 0.7f);
+    auto plainLeft = left, plainRight = right;
+
+    const juce::ScopedNoDenormals noDenormals;
+    for (int start = 0; start < length; start += 256)
+    {
+        const int n = std::min (256, length - start);
+        fast->process (left.data() + start, right.data() + start, n);
+        plainProcess (*plain, plainLeft.data() + start, plainRight.data() + start, n);
+    }
+
+    for (size_t i = 0; i < left.size(); ++i)
+    {
+        ASSERT_NEAR (left[i], plainLeft[i], 1e-6f * std::max (1.0f, std::abs (plainLeft[i]))) << i;
+        ASSERT_NEAR (right[i], plainRight[i], 1e-6f * std::max (1.0f, std::abs (plainRight[i]))) << i;
+    }
+    EXPECT_EQ (fast->meterLevel.load(), plain->meterLevel.load());
+}
+} // namespace
+
+TEST (EngineReference, LoopMatchesThePlainFormulasWithEveryStageActive)
+{
+    expectSameOutput (44100.0, Settings {}, 44100);
+}
+
+TEST (EngineReference, LoopMatchesInEchoModeAndEchoOnly)
+{
+    Settings echo;
+    echo.reverb = false;
+    echo.fullStereo = false;
+    expectSameOutput (48000.0, echo, 24000);
+
+    Settings echoOnly = echo;
+    echoOnly.echoOnly = true;
+    echoOnly.brokenTap = false;
+    echoOnly.ducking = false;
+    echoOnly.age = 0.0f;
+    expectSameOutput (96000.0, echoOnly, 24000);
+}
+
+TEST (EngineReference, LoopMatchesWithAnEchoLongerThanTheLine)
+{
+    // 64 s at 8 kHz: the read position stays negative after its single correction.
+    Settings beyond;
+    beyond.reverb = false;
+    beyond.echoSamples = 64000.0f * 8.0f;
+    expectSameOutput (8000.0, beyond, 40000);
+}
+
+TEST (EchoLine, ReadsMatchThePlainFormulaAtEveryDistance)
+{
+    EchoLine line;
+    line.resize (1000.0, 1000);
+    for (int i = 0; i < 1000; ++i)
+        line.samples[(size_t) i] = (float) std::sin (0.37 * i) + 0.001f * (float) i;
+
+    juce::Random random (5);
+    for (uint32_t writeIndex : { 0u, 1u, 250u, 999u })
+    {
+        line.writeIndex = writeIndex;
+        for (int trial = 0; trial < 2000; ++trial)
+        {
+            const float d = trial < 1000 ? random.nextFloat() * 999.0f : random.nextFloat() * 5000.0f;
+            ASSERT_EQ (line.readFractional (d), plainRead (line, d)) << writeIndex << " / " << d;
+        }
+
+        // Twelve at once, as the engine reads taps and reverb.
+        float distances[12], reads[12];
+        for (int k = 0; k < 12; ++k)
+            distances[k] = random.nextFloat() * 999.0f;
+        distances[0] = 0.0f;
+        distances[1] = (float) writeIndex;
+        EchoEngine::readTwelve (line, distances, reads);
+        for (int k = 0; k < 12; ++k)
+            ASSERT_EQ (reads[k], plainRead (line, distances[k])) << writeIndex << " / " << distances[k];
+    }
+}
+
+TEST (EchoLine, DistanceZeroIsThePreviousSample)
+{
+    EchoLine line;
+    line.resize (1000.0, 16);
+    for (int i = 0; i < 20; ++i)
+        line.write ((float) i);
+    EXPECT_EQ (line.readFractional (0.0f), 19.0f);
+    EXPECT_EQ (line.readFractional (3.0f), 16.0f);
+    EXPECT_EQ (line.readFractional (2.5f), 16.5f);
+
+    // Beyond length + writeIndex the fraction turns negative: the formula extrapolates.
+    line.writeIndex = 2;
+    const float far = line.readFractional (2.0f + 16.0f + 0.25f);
+    EXPECT_EQ (far, plainRead (line, 18.25f));
+}
