@@ -26,7 +26,8 @@ struct DryDelayLine
     {
         if (length <= 0)
             return;
-        const int slot = writeIndex % length;
+        // writeIndex never exceeds length, so the remainder is a comparison.
+        const int slot = writeIndex >= length ? writeIndex - length : writeIndex;
         samples[(size_t) slot] = x;
         writeIndex = slot + 1;
     }

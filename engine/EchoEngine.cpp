@@ -1,9 +1,12 @@
 #include "engine/EchoEngine.h"
 
 #include "engine/DelayPrograms.h"
+#include "engine/FastMath.h"
+#include "engine/VectorOps.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 EchoEngine::EchoEngine()
     : ditherRandom (juce::Time::currentTimeMillis())
@@ -145,8 +148,6 @@ void EchoEngine::stepMeter (float x) noexcept
 
     if (std::isnan (meterEnvelope))
         meterEnvelope = 0.0f;
-
-    meterLevel.store (meterEnvelope, std::memory_order_relaxed);
 }
 
 float EchoEngine::quantiserLevel (float y) noexcept
@@ -161,227 +162,450 @@ float EchoEngine::quantiserLevel (float y) noexcept
     return n;
 }
 
+float EchoEngine::saturate (OnePoleLowpass& lowpass, float band) noexcept
+{
+    return 2.0f * fastmath::tanh (lowpass.tick (band) * 0.5f);
+}
+
+float EchoEngine::ageQuantise (float sat, float r1, float r2, float oneMinusAge) noexcept
+{
+    // The dither is always positive: 0 to just under two steps.
+    const float y = ((r1 + r2) * 2.0f * 0.000244140625f + sat) * 2047.0f;
+    const float q = quantiserLevel (y) / 2047.0f;
+    return q * oneMinusAge + sat * (1.0f - oneMinusAge);
+}
+
+vec::Floats4 EchoEngine::ageQuantise (vec::Floats4 sat, vec::Floats4 r1, vec::Floats4 r2, vec::Floats4 oneMinusAge) noexcept
+{
+    using namespace vec;
+    const Floats4 one = splat (1.0f);
+    const Floats4 y = ((r1 + r2) * splat (2.0f) * splat (0.000244140625f) + sat) * splat (2047.0f);
+
+    // floor by truncation (|y| stays far below 2^23), then halves round upward: ceil is
+    // floor + 1 whenever the fraction is at least one half.
+    Floats4 n = toFloat (truncate (y));
+    n -= select (n > y, one, splat (0.0f));
+    n += select (y - n >= splat (0.5f), one, splat (0.0f));
+    n = select (n > splat (2047.0f), splat (2047.0f), n);
+    n = select (n < splat (-2046.0f), splat (-2047.0f), n);
+
+    const Floats4 q = n / splat (2047.0f);
+    return q * oneMinusAge + sat * (one - oneMinusAge);
+}
+
 float EchoEngine::tapSixWeight (float oneMinusAge) const noexcept
 {
     return brokenTap ? std::max ((1.0f - oneMinusAge) * tapGains[5], brokenTapFloor) : 1.0f;
 }
 
-float EchoEngine::writeBand (int channel, float input, float source, float feedback) noexcept
-{
-    const auto ch = (size_t) channel;
-    float w = inputFilters[ch].tick (input) + feedback * source;
-    w = antiAliasFilters[ch].process (w);
-    const float lo = lowCutFilters[ch].tick (w);
-    return highCutFilters[ch].tick (w - lo);
-}
-
-float EchoEngine::writeValue (int channel, float band, float oneMinusAge) noexcept
-{
-    const auto ch = (size_t) channel;
-    const float sat = 2.0f * std::tanh (saturationFilters[ch].tick (band) * 0.5f);
-
-    const float r1 = ditherRandom.nextFloat();
-    const float r2 = ditherRandom.nextFloat();
-    const float y = ((r1 + r2) * 2.0f * 0.000244140625f + sat) * 2047.0f;
-    const float q = quantiserLevel (y) / 2047.0f;
-
-    const float v = q * oneMinusAge + sat * (1.0f - oneMinusAge);
-    return reconstructionFilters[ch].process (v);
-}
-
 //==============================================================================
-namespace
+void EchoEngine::readSpan (const EchoLine& line, const float* distances, float gain, float* sums, int count) noexcept
 {
-typedef float Floats4 __attribute__ ((vector_size (16)));
-typedef int32_t Ints4 __attribute__ ((vector_size (16)));
+    using namespace vec;
 
-inline Floats4 splat (float x) noexcept { return Floats4 { x, x, x, x }; }
-inline Ints4 splat (int32_t x) noexcept { return Ints4 { x, x, x, x }; }
-
-inline Floats4 load4 (const float* p) noexcept
-{
-    Floats4 v;
-    __builtin_memcpy (&v, p, sizeof (v));
-    return v;
-}
-
-inline void store4 (float* p, Floats4 v) noexcept { __builtin_memcpy (p, &v, sizeof (v)); }
-
-/** Lane-wise choice: x where the mask is set, else y. */
-inline Ints4 select (Ints4 mask, Ints4 x, Ints4 y) noexcept { return (x & mask) | (y & ~mask); }
-} // namespace
-
-void EchoEngine::readTwelve (const EchoLine& line, const float* distances, float* out) noexcept
-{
-    // The same arithmetic as EchoLine::readFractional, four reads at a time. These
-    // distances (taps and reverb, at most 255 ms) always lie inside the line, so one
-    // correction step brings every index into range; the final clamp only guards memory.
-    const Floats4 writePosition = splat ((float) line.writeIndex);
+    // The arithmetic of EchoLine::readFractional, four samples at a time. With distances
+    // inside the line one correction step brings every index into range.
     const Floats4 lineLength = splat ((float) line.length);
     const Ints4 size = splat ((int32_t) line.length);
-    const Ints4 last = size - 1;
-    const Ints4 zero = splat (0);
+    const Ints4 steps { 0, 1, 2, 3 };
+    const Floats4 weight = splat (gain);
     const float* samples = line.samples.data();
 
-    for (int group = 0; group < 3; ++group)
+    for (int j = 0; j < count; j += 4)
     {
-        Floats4 p = writePosition - load4 (distances + 4 * group);
-        const Ints4 negative = (Ints4) p >> 31;
-        p += (Floats4) ((Ints4) lineLength & negative);
+        Ints4 position = splat ((int32_t) line.writeIndex + j) + steps;
+        position -= size & (position >= size);
 
-        const Ints4 i = __builtin_convertvector (p, Ints4);
-        const Floats4 f = p - __builtin_convertvector (i, Floats4);
+        Floats4 p = toFloat (position) - load (distances + j);
+        p += (Floats4) ((Ints4) lineLength & ((Ints4) p >> 31));
+
+        const Ints4 i = truncate (p);
+        const Floats4 f = p - toFloat (i);
 
         Ints4 a = i - 1;
-        Ints4 b = i;
         a += size & (a < 0);
-        b += size & (b < 0);
-        a -= size & (a >= size);
+        Ints4 b = i;
         b -= size & (b >= size);
-        a = select (a < zero, zero, select (a > last, last, a));
-        b = select (b < zero, zero, select (b > last, last, b));
 
-        const Floats4 older { samples[a[0]], samples[a[1]], samples[a[2]], samples[a[3]] };
-        const Floats4 newer { samples[b[0]], samples[b[1]], samples[b[2]], samples[b[3]] };
-        store4 (out + 4 * group, (splat (1.0f) - f) * older + f * newer);
+        Floats4 older, newer;
+        const int32_t first = a[0];
+        if (allTrue ((a == splat (first) + steps) & (b == a + 1)))
+        {
+            older = load (samples + first);
+            newer = load (samples + first + 1);
+        }
+        else
+        {
+            older = Floats4 { samples[a[0]], samples[a[1]], samples[a[2]], samples[a[3]] };
+            newer = Floats4 { samples[b[0]], samples[b[1]], samples[b[2]], samples[b[3]] };
+        }
+        store (sums + j, load (sums + j) + weight * ((splat (1.0f) - f) * older + f * newer));
     }
+}
+
+void EchoEngine::readSpanAtDistance (const EchoLine& line, float distance, float* out, int count) noexcept
+{
+    using namespace vec;
+
+    // At one distance the read position advances by exactly one sample per sample as
+    // long as it stays in one binade and neither it nor the write position wraps: the
+    // fraction is then the same for the whole span and the samples are consecutive.
+    const uint32_t start = line.writeIndex;
+    const float first = (float) start - distance;
+    const float last = (float) (start + (uint32_t) count - 1) - distance;
+
+    uint32_t firstBits, lastBits;
+    std::memcpy (&firstBits, &first, sizeof (firstBits));
+    std::memcpy (&lastBits, &last, sizeof (lastBits));
+
+    if (start + (uint32_t) ((count + 3) & ~3) <= line.length && first >= 1.0f && first < 16777216.0f
+        && (firstBits >> 23) == (lastBits >> 23) && last - first == (float) (count - 1))
+    {
+        const int i = (int) first;
+        const Floats4 f = splat (first - (float) i);
+        const Floats4 g = splat (1.0f) - f;
+        const float* older = line.samples.data() + (i - 1);
+        for (int j = 0; j < count; j += 4)
+            store (out + j, g * load (older + j) + f * load (older + j + 1));
+        return;
+    }
+
+    alignas (16) float distances[maxChunk + 4];
+    const int padded = (count + 3) & ~3;
+    std::fill (distances, distances + padded, distance);
+    std::fill (out, out + padded, 0.0f);
+    readSpan (line, distances, 1.0f, out, count);
+}
+
+int EchoEngine::chunkLength (int remaining) const noexcept
+{
+    // Inside a chunk every read happens before any write, so no read may reach back to a
+    // sample written within the chunk: a chunk is shorter than every read distance
+    // (less one sample for the rounding of the read position).
+    float nearest = (float) (maxChunk + 1);
+
+    if (! echoOnly)
+        for (float distance : tapDelays)
+            nearest = std::min (nearest, distance);
+
+    nearest = std::min (nearest, (float) (reverbBaseA[0] * sampleRate * 0.001));
+
+    if (echoTimeActive)
+    {
+        const float lowest = std::min (delaySmoother.current, delaySmoother.target);
+        const float highest = std::max (delaySmoother.current, delaySmoother.target);
+        // Reads near or beyond the line's length wrap around onto recent samples.
+        if (! (highest < (float) echoLines[0].length - (float) (4 * maxChunk)))
+            return 1;
+        nearest = std::min (nearest, lowest);
+    }
+
+    const int limit = nearest >= 2.0f ? (int) nearest - 1 : 1;
+    return std::max (1, std::min ({ remaining, maxChunk, limit }));
 }
 
 void EchoEngine::process (float* left, float* right, int numSamples) noexcept
 {
+    if (echoLines[0].length == 0 || echoLines[1].length == 0)
+        return;
+
+    for (int done = 0; done < numSamples;)
+    {
+        const int count = chunkLength (numSamples - done);
+        processChunk (left + done, right + done, count);
+        done += count;
+    }
+
+    meterLevel.store (meterEnvelope, std::memory_order_relaxed);
+}
+
+void EchoEngine::modulateReverb (float (*distances)[maxChunk + 4], int count) noexcept
+{
+    using namespace vec;
+    using fastmath::Doubles2;
+
+    // Each oscillator's phase advances sample by sample; the table reads and the read
+    // distances then go four samples at a time, with the arithmetic of tickShape.
+    const int padded = (count + 3) & ~3;
+    const Doubles2 perMs = fastmath::splat2 (sampleRate);
+    const Doubles2 milli = fastmath::splat2 (0.001);
+    alignas (16) float phases[8][maxChunk + 4];
+
+    // The eight phases advance together, one lane each.
+    {
+        Floats4 phaseLow, phaseHigh, stepLow, stepHigh;
+        for (int k = 0; k < 4; ++k)
+        {
+            phaseLow[k] = reverbOscillators[(size_t) k].phase;
+            phaseHigh[k] = reverbOscillators[(size_t) k + 4].phase;
+            stepLow[k] = reverbOscillators[(size_t) k].increment;
+            stepHigh[k] = reverbOscillators[(size_t) k + 4].increment;
+        }
+        const Floats4 size = splat ((float) reverbOscillators[0].tableSize);
+        const Floats4 zero = splat (0.0f);
+        for (int j = 0; j < count; ++j)
+        {
+            for (int k = 0; k < 4; ++k)
+            {
+                phases[k][j] = phaseLow[k];
+                phases[k + 4][j] = phaseHigh[k];
+            }
+            phaseLow += stepLow;
+            phaseHigh += stepHigh;
+            phaseLow -= select (phaseLow >= size, size, zero);
+            phaseHigh -= select (phaseHigh >= size, size, zero);
+        }
+        for (int k = 0; k < 4; ++k)
+        {
+            reverbOscillators[(size_t) k].phase = phaseLow[k];
+            reverbOscillators[(size_t) k + 4].phase = phaseHigh[k];
+        }
+    }
+
+    for (size_t k = 0; k < 8; ++k)
+    {
+        auto& oscillator = reverbOscillators[k];
+        const int tableSize = oscillator.tableSize;
+        const double* table = oscillator.triangleTable.get();
+        for (int j = count; j < padded; ++j)
+            phases[k][j] = phases[k][count - 1];
+
+        float* toA = distances[2 * k];
+        float* toB = distances[2 * k + 1];
+        const Ints4 size = splat (tableSize);
+        float lastOutput = 0.0f;
+
+        for (int j = 0; j < padded; j += 4)
+        {
+            const Floats4 phase = load (phases[k] + j);
+            Ints4 i0 = truncate (phase);
+            const Floats4 f = phase - toFloat (i0);
+            i0 -= size & (i0 >= size);
+            Ints4 i1 = i0 + 1;
+            i1 -= size & (i1 >= size);
+
+            Doubles2 w1Low, w1High, w0Low, w0High;
+            fastmath::widen (splat (1.0f) - f, w0Low, w0High);
+            fastmath::widen (f, w1Low, w1High);
+
+            // The phase moves slowly: usually all four samples sit between the same two
+            // table points.
+            Doubles2 t0Low, t0High, t1Low, t1High;
+            if (i0[0] == i0[3])
+            {
+                t0Low = t0High = fastmath::splat2 (table[i0[0]]);
+                t1Low = t1High = fastmath::splat2 (table[i1[0]]);
+            }
+            else
+            {
+                t0Low = Doubles2 { table[i0[0]], table[i0[1]] };
+                t0High = Doubles2 { table[i0[2]], table[i0[3]] };
+                t1Low = Doubles2 { table[i1[0]], table[i1[1]] };
+                t1High = Doubles2 { table[i1[2]], table[i1[3]] };
+            }
+            const Doubles2 outLow = w0Low * t0Low + w1Low * t1Low;
+            const Doubles2 outHigh = w0High * t0High + w1High * t1High;
+            const Floats4 output = fastmath::narrow (outLow, outHigh);
+
+            // m = (output + 1) / 2 * 8 ms. Halving commutes with rounding, so the sum and the
+            // half in single precision give the same value as in double narrowed to float.
+            const Floats4 m = (output + splat (1.0f)) * splat (0.5f) * splat (8.0f);
+
+            const Floats4 msA = m + Floats4 { reverbBaseA[k], reverbBaseA[k], reverbBaseA[k], reverbBaseA[k] };
+            const Floats4 msB = Floats4 { reverbBaseB[k], reverbBaseB[k], reverbBaseB[k], reverbBaseB[k] } - m;
+            Doubles2 low, high;
+            fastmath::widen (msA, low, high);
+            store (toA + j, fastmath::narrow (low * perMs * milli, high * perMs * milli));
+            fastmath::widen (msB, low, high);
+            store (toB + j, fastmath::narrow (low * perMs * milli, high * perMs * milli));
+
+            if (j + 4 >= count && j <= count - 1)
+                lastOutput = output[count - 1 - j];
+        }
+
+        oscillator.output = (double) lastOutput;
+        reverbDelays[2 * k] = toA[count - 1];
+        reverbDelays[2 * k + 1] = toB[count - 1];
+    }
+}
+
+void EchoEngine::processChunk (float* left, float* right, int count) noexcept
+{
+    using namespace vec;
+
+    // The per-sample path, run stage by stage over a short chunk: each stage takes every
+    // sample of the chunk in order, so every filter, smoother and generator sees exactly
+    // the sequence it would see sample by sample.
+    constexpr int room = maxChunk + 4;
+    alignas (16) float reverbDistances[16][room];
+    alignas (16) float level[room], tapLevels[4][room], feedback[room], oneMinusAge[room], echoDistance[room];
+    alignas (16) float inA[room], inB[room], dirA[room], dirB[room];
+    alignas (16) float echoA[room], echoB[room];
+    alignas (16) float taps[8][room];
+    alignas (16) float sumReverbA[room], sumReverbB[room];
+    alignas (16) float bandA[room], bandB[room], satA[room], satB[room], wetA[room], wetB[room];
+    alignas (16) float dither[4][room];
+
+    const int padded = (count + 3) & ~3;
     auto& line0 = echoLines[0];
     auto& line1 = echoLines[1];
 
-    if (line0.length == 0 || line1.length == 0)
-        return;
+    modulateReverb (reverbDistances, count);
 
-    const double ratePerMs = sampleRate;
-
-    for (int n = 0; n < numSamples; ++n)
+    // Smoothed controls and the input: the mono sum unless Full Stereo; a NaN from the
+    // host enters as silence; the limits are not symmetric.
+    for (int j = 0; j < count; ++j)
     {
-        // Reverb modulation: each pair's two reads move in opposite directions, 0..8 ms.
-        for (size_t k = 0; k < 8; ++k)
-        {
-            auto& oscillator = reverbOscillators[k];
-            oscillator.tickShape (orvanta::TQ_QuadratureOsc::triangleShape);
-            const float m = (float) ((oscillator.output + 1.0) * 0.5) * 8.0f;
-            reverbDelays[2 * k] = (float) ((double) (m + reverbBaseA[k]) * ratePerMs * 0.001);
-            reverbDelays[2 * k + 1] = (float) ((double) (reverbBaseB[k] - m) * ratePerMs * 0.001);
-        }
+        level[j] = inputLevelSmoother.step();
+        const float dir = directSmoother.step();
+        tapLevels[0][j] = tapLevelSmoothers[0].step();
+        tapLevels[1][j] = tapLevelSmoothers[1].step();
+        tapLevels[2][j] = tapLevelSmoothers[2].step();
+        tapLevels[3][j] = tapLevelSmoothers[3].step();
+        feedback[j] = feedbackSmoother.step();
+        oneMinusAge[j] = ageSmoother.step();
+        echoDistance[j] = delaySmoother.step();
 
-        // Input.
-        const float inL = left[n];
-        const float inR = right[n];
-        const float mono = (inL + inR) * 0.5f;
-        const float lvl = inputLevelSmoother.step();
-        float xA = fullStereo ? inL : mono;
-        float xB = fullStereo ? inR : mono;
-
-        // A NaN from the host enters the lines as silence.
+        const float mono = (left[j] + right[j]) * 0.5f;
+        float xA = fullStereo ? left[j] : mono;
+        float xB = fullStereo ? right[j] : mono;
         if (std::isnan (xA)) xA = 0.0f;
         if (std::isnan (xB)) xB = 0.0f;
         xA = std::min (xA, inputUpperLimit);
         xB = std::min (xB, inputUpperLimit);
         if (xA < inputLowerLimit) xA = inputLowerLimit;
         if (xB < inputLowerLimit) xB = inputLowerLimit;
+        inA[j] = xA * level[j];
+        inB[j] = xB * level[j];
+        dirA[j] = inA[j] * dir;
+        dirB[j] = inB[j] * dir;
+    }
+    for (int j = count; j < padded; ++j)
+        echoDistance[j] = echoDistance[count - 1];
 
-        const float dir = directSmoother.step();
-        const float l12 = tapLevelSmoothers[0].step();
-        const float l34 = tapLevelSmoothers[1].step();
-        const float l56 = tapLevelSmoothers[2].step();
-        const float l78 = tapLevelSmoothers[3].step();
-        const float fb = feedbackSmoother.step();
-        const float ai = ageSmoother.step();
-        const float d = delaySmoother.step();
+    // Every read of the chunk, before any write: main echo, taps, reverb. The main echo
+    // feeds the taps in Echo Only and the lines in echo mode; otherwise it is not needed.
+    if (! echoTimeActive || (reverbMode && ! echoOnly))
+    {
+        std::fill (echoA, echoA + padded, 0.0f);
+        std::fill (echoB, echoB + padded, 0.0f);
+    }
+    else if (count == 1)
+    {
+        echoA[0] = line0.readFractional (echoDistance[0]);
+        echoB[0] = line1.readFractional (echoDistance[0]);
+    }
+    else if (echoDistance[0] == echoDistance[count - 1] && std::all_of (echoDistance, echoDistance + count, [&] (float d) { return d == echoDistance[0]; }))
+    {
+        readSpanAtDistance (line0, echoDistance[0], echoA, count);
+        readSpanAtDistance (line1, echoDistance[0], echoB, count);
+    }
+    else
+    {
+        std::fill (echoA, echoA + padded, 0.0f);
+        std::fill (echoB, echoB + padded, 0.0f);
+        readSpan (line0, echoDistance, 1.0f, echoA, count);
+        readSpan (line1, echoDistance, 1.0f, echoB, count);
+    }
 
-        // Main echo reads.
-        float eA = 0.0f, eB = 0.0f;
-        if (echoTimeActive)
-        {
-            eA = line0.readFractional (d);
-            eB = line1.readFractional (d);
-        }
-
-        // Tap and reverb reads, all before this sample's write.
-        alignas (16) float distances0[12] = { tapDelays[0], tapDelays[2], tapDelays[4], tapDelays[6],
-                                              reverbDelays[0], reverbDelays[2], reverbDelays[4], reverbDelays[6],
-                                              reverbDelays[8], reverbDelays[10], reverbDelays[12], reverbDelays[14] };
-        alignas (16) float distances1[12] = { tapDelays[1], tapDelays[3], tapDelays[5], tapDelays[7],
-                                              reverbDelays[1], reverbDelays[3], reverbDelays[5], reverbDelays[7],
-                                              reverbDelays[9], reverbDelays[11], reverbDelays[13], reverbDelays[15] };
-        alignas (16) float reads0[12];
-        alignas (16) float reads1[12];
-        readTwelve (line0, distances0, reads0);
-        readTwelve (line1, distances1, reads1);
-
-        float t1, t2, t3, t4, t5, t6, t7, t8;
-        const float w6 = tapSixWeight (ai);
+    for (size_t k = 0; k < 8; ++k)
+    {
+        const bool odd = k % 2 == 0; // taps 1, 3, 5, 7 (left line)
+        float* tap = taps[k];
         if (echoOnly)
-        {
-            t1 = tapGains[0] * eA;
-            t3 = tapGains[2] * eA;
-            t5 = tapGains[4] * eA;
-            t7 = tapGains[6] * eA;
-            t2 = tapGains[1] * eB;
-            t4 = tapGains[3] * eB;
-            t6 = w6 * eB;
-            t8 = tapGains[7] * eB;
-        }
+            std::copy (odd ? echoA : echoB, (odd ? echoA : echoB) + padded, tap);
         else
-        {
-            t1 = tapGains[0] * reads0[0];
-            t3 = tapGains[2] * reads0[1];
-            t5 = tapGains[4] * reads0[2];
-            t7 = tapGains[6] * reads0[3];
-            t2 = tapGains[1] * reads1[0];
-            t4 = tapGains[3] * reads1[1];
-            t6 = w6 * reads1[2];
-            t8 = tapGains[7] * reads1[3];
-        }
+            readSpanAtDistance (odd ? line0 : line1, tapDelays[k], tap, count);
 
-        const float iA = xA * lvl;
-        const float iB = xB * lvl;
-        const float dA = iA * dir;
-        const float dB = iB * dir;
+        if (k == 5)
+            for (int j = 0; j < count; ++j)
+                tap[j] = tapSixWeight (oneMinusAge[j]) * tap[j];
+        else
+            for (int j = 0; j < padded; j += 4)
+                store (tap + j, splat (tapGains[k]) * load (tap + j));
+    }
 
-        float sumReverbA = 0.0f, sumReverbB = 0.0f;
-        for (int k = 0; k < 8; ++k)
-        {
-            sumReverbA += reverbTapGain * reads0[4 + k];
-            sumReverbB += reverbTapGain * reads1[4 + k];
-        }
+    std::fill (sumReverbA, sumReverbA + padded, 0.0f);
+    std::fill (sumReverbB, sumReverbB + padded, 0.0f);
+    for (size_t k = 0; k < 8; ++k)
+    {
+        readSpan (line0, reverbDistances[2 * k], reverbTapGain, sumReverbA, count);
+        readSpan (line1, reverbDistances[2 * k + 1], reverbTapGain, sumReverbB, count);
+    }
 
-        const float loA = reverbLowFilters[0].tick (sumReverbA);
-        const float bA = reverbHighFilters[0].tick (sumReverbA - loA);
-        const float loB = reverbLowFilters[1].tick (sumReverbB);
-        const float bB = reverbHighFilters[1].tick (sumReverbB - loB);
+    // Reverb band (282..4022 Hz), the feedback source and the write path up to the
+    // anti-alias cascade (input filter plus feedback); beside them, independent of the
+    // lines' new values, the tap mix, the output shelf and the Dry-Mix switch.
+    const float wetGate = dryMixOn ? 1.0f : 0.0f;
+    for (int j = 0; j < count; ++j)
+    {
+        const float loA = reverbLowFilters[0].tick (sumReverbA[j]);
+        const float bA = reverbHighFilters[0].tick (sumReverbA[j] - loA);
+        const float loB = reverbLowFilters[1].tick (sumReverbB[j]);
+        const float bB = reverbHighFilters[1].tick (sumReverbB[j] - loB);
+        const float sourceA = reverbMode ? bA : echoA[j];
+        const float sourceB = reverbMode ? bB : echoB[j];
+        bandA[j] = inputFilters[0].tick (inA[j]) + feedback[j] * sourceA;
+        bandB[j] = inputFilters[1].tick (inB[j]) + feedback[j] * sourceB;
 
-        const float sA = reverbMode ? bA : eA;
-        const float sB = reverbMode ? bB : eB;
+        const float sumA = taps[0][j] * tapLevels[0][j] + taps[2][j] * tapLevels[1][j] + taps[4][j] * tapLevels[2][j] + taps[6][j] * tapLevels[3][j];
+        const float sumB = taps[1][j] * tapLevels[0][j] + taps[3][j] * tapLevels[1][j] + taps[5][j] * tapLevels[2][j] + taps[7][j] * tapLevels[3][j];
+        wetA[j] = outputShelves[0].tick (sumA) * wetGate;
+        wetB[j] = outputShelves[1].tick (sumB) * wetGate;
+    }
 
-        // Write path.
-        const float band0 = writeBand (0, iA, sA, fb);
-        const float band1 = writeBand (1, iB, sB, fb);
-        stepMeter (band0 + band1);
-        const float v0 = writeValue (0, band0, ai);
-        const float v1 = writeValue (1, band1, ai);
-        line0.write (v0);
-        line1.write (v1);
+    // Ducking keyed by the direct signal of the same side.
+    if (duckingOn)
+        orvanta::TQ_EasyComp::processPair (duckers[0], dirA, wetA, duckers[1], dirB, wetB, count);
 
-        // Tap mix, output shelf, Dry-Mix switch, ducking, DC filter.
-        const float sumA = t1 * l12 + t3 * l34 + t5 * l56 + t7 * l78;
-        const float sumB = t2 * l12 + t4 * l34 + t6 * l56 + t8 * l78;
-        const float wetGate = dryMixOn ? 1.0f : 0.0f;
-        float wA = outputShelves[0].tick (sumA) * wetGate;
-        float wB = outputShelves[1].tick (sumB) * wetGate;
+    EllipticLowpassCascade::processPair (antiAliasFilters[0], bandA, antiAliasFilters[1], bandB, count);
 
-        if (duckingOn)
-        {
-            wA = duckers[0].processSample (dA, wA);
-            wB = duckers[1].processSample (dB, wB);
-        }
+    // LF and HF Cut, the meter, the saturation low-pass; beside them the output: direct
+    // plus the wet signal through the 5 Hz DC filter's residue.
+    for (int j = 0; j < count; ++j)
+    {
+        const float loA = lowCutFilters[0].tick (bandA[j]);
+        const float cutA = highCutFilters[0].tick (bandA[j] - loA);
+        const float loB = lowCutFilters[1].tick (bandB[j]);
+        const float cutB = highCutFilters[1].tick (bandB[j] - loB);
+        stepMeter (cutA + cutB);
+        satA[j] = saturationFilters[0].tick (cutA) * 0.5f;
+        satB[j] = saturationFilters[1].tick (cutB) * 0.5f;
 
-        left[n] = dA + (wA - dcFilters[0].tick (wA));
-        right[n] = dB + (wB - dcFilters[1].tick (wB));
+        left[j] = dirA[j] + (wetA[j] - dcFilters[0].tick (wetA[j]));
+        right[j] = dirB[j] + (wetB[j] - dcFilters[1].tick (wetB[j]));
+    }
+
+    // Dither: two values per line and sample, line 0 first.
+    for (int j = 0; j < count; ++j)
+    {
+        dither[0][j] = ditherRandom.nextFloat();
+        dither[1][j] = ditherRandom.nextFloat();
+        dither[2][j] = ditherRandom.nextFloat();
+        dither[3][j] = ditherRandom.nextFloat();
+    }
+    for (int j = count; j < padded; ++j)
+    {
+        satA[j] = satB[j] = 0.0f;
+        dither[0][j] = dither[1][j] = dither[2][j] = dither[3][j] = 0.0f;
+        oneMinusAge[j] = 0.0f;
+    }
+
+    // Saturator, quantiser with Age, reconstruction, write.
+    for (int j = 0; j < padded; j += 4)
+    {
+        const Floats4 ai = load (oneMinusAge + j);
+        const Floats4 sA = splat (2.0f) * fastmath::tanh (load (satA + j));
+        const Floats4 sB = splat (2.0f) * fastmath::tanh (load (satB + j));
+        store (satA + j, ageQuantise (sA, load (dither[0] + j), load (dither[1] + j), ai));
+        store (satB + j, ageQuantise (sB, load (dither[2] + j), load (dither[3] + j), ai));
+    }
+
+    EllipticLowpassCascade::processPair (reconstructionFilters[0], satA, reconstructionFilters[1], satB, count);
+
+    for (int j = 0; j < count; ++j)
+    {
+        line0.write (satA[j]);
+        line1.write (satB[j]);
     }
 }

@@ -7,6 +7,7 @@
 #include "engine/StateVariableFilter.h"
 #include "engine/TQ_EasyComp.h"
 #include "engine/TQ_QuadratureOsc.h"
+#include "engine/VectorOps.h"
 
 #include <juce_core/juce_core.h>
 
@@ -119,21 +120,42 @@ struct EchoEngine
     //==============================================================================
     // Pieces of the per-sample path, exposed for their own tests.
 
-    /** One step of the output level envelope. */
+    /** One step of the output level envelope (the published level is stored by the caller). */
     void stepMeter (float x) noexcept;
 
     /** The 12-bit quantiser level of y: halves round upward, limited to -2047..2047. */
     static float quantiserLevel (float y) noexcept;
 
+    /** Saturator: unity slope at zero, bounded by -2 and 2, after its low-pass. */
+    static float saturate (OnePoleLowpass& lowpass, float band) noexcept;
+
+    /** Quantises the saturated value with the dither values r1, r2 (0..1) to 4095 levels
+        and cross-fades: the smoothed 1 - Age weighs the quantised value. */
+    static float ageQuantise (float sat, float r1, float r2, float oneMinusAge) noexcept;
+
     /** Tap-6 weight: follows Age while Broken Tap is on, else 1. */
-    float tapSixWeight (float smoothedOneMinusAge) const noexcept;
+    float tapSixWeight (float oneMinusAge) const noexcept;
 
-    /** The value written into line `channel` for scaled input i, feedback source s,
-        feedback gain fb and the smoothed 1 - Age; the first half (up to the Cut band) and
-        the second half (saturation to reconstruction) around the meter step. */
-    float writeBand (int channel, float input, float source, float feedback) noexcept;
-    float writeValue (int channel, float band, float oneMinusAge) noexcept;
+    /** Interpolated reads of a line for `count` consecutive samples: read j is taken at
+        distances[j] from the write position the line will have at sample j (the line's
+        current position plus j), and gain * read is added to sums[j]. Distances must lie
+        in 0 .. length - 1; the same arithmetic as EchoLine::readFractional. The arrays
+        have room for `count` rounded up to a multiple of four. */
+    static void readSpan (const EchoLine& line, const float* distances, float gain, float* sums, int count) noexcept;
 
-    /** Reads the 12 fixed-range distances of a line (taps and reverb) into `out`. */
-    static void readTwelve (const EchoLine& line, const float* distances, float* out) noexcept;
+    /** The same reads at one distance for every sample, written to `out`. */
+    static void readSpanAtDistance (const EchoLine& line, float distance, float* out, int count) noexcept;
+
+    /** The 12-bit quantiser and Age cross-fade of four samples (see ageQuantise). */
+    static vec::Floats4 ageQuantise (vec::Floats4 sat, vec::Floats4 r1, vec::Floats4 r2, vec::Floats4 oneMinusAge) noexcept;
+
+    /** Longest run of samples the engine may process stage by stage: no line read inside
+        it may reach a sample written inside it. */
+    int chunkLength (int remaining) const noexcept;
+
+    static constexpr int maxChunk = 64;
+
+private:
+    void processChunk (float* left, float* right, int count) noexcept;
+    void modulateReverb (float (*distances)[maxChunk + 4], int count) noexcept;
 };

@@ -56,15 +56,18 @@ struct EchoLine
         corrected by one line length at most, so a distance beyond length + writeIndex
         keeps a negative position and a negative fraction; the indices are still wrapped
         into the line. */
-    float readFractional (float d) const noexcept
+    float readFractional (float d) const noexcept { return readFractionalAt (writeIndex, d); }
+
+    /** The same read as if the write position were `position`. */
+    float readFractionalAt (uint32_t position, float d) const noexcept
     {
-        float p = (float) writeIndex - d;
+        float p = (float) position - d;
         if (std::signbit (p))
             p += (float) length;
 
         // Positions beyond 2^30 samples behind cannot come from a real echo time; they
-        // are held there so the integer conversion below stays defined.
-        if (p < -1073741824.0f)
+        // (and a NaN) are held there so the integer conversion below stays defined.
+        if (! (p >= -1073741824.0f))
             p = -1073741824.0f;
 
         const auto i = (int64_t) p;

@@ -67,3 +67,33 @@ void EllipticLowpassCascade::useRate (float cutoff, double rate)
 
     design (cutoff);
 }
+
+void EllipticLowpassCascade::processPair (EllipticLowpassCascade& first, float* firstSamples,
+                                          EllipticLowpassCascade& second, float* secondSamples, int count) noexcept
+{
+    // JUCE's block processing of each section: the same arithmetic per sample as
+    // processSample, with the state flushed (within 1e-8 of zero, or NaN, becomes 0) at
+    // the end of each call.
+    auto& sectionsA = first.active();
+    auto& sectionsB = second.active();
+    const size_t shared = std::min (sectionsA.size(), sectionsB.size());
+
+    for (int start = 0; start < count; start += flushInterval)
+    {
+        const auto n = (size_t) std::min (flushInterval, count - start);
+        float* a[] = { firstSamples + start };
+        float* b[] = { secondSamples + start };
+        juce::dsp::AudioBlock<float> blockA (a, 1, n), blockB (b, 1, n);
+        const juce::dsp::ProcessContextReplacing<float> contextA (blockA), contextB (blockB);
+
+        for (size_t s = 0; s < shared; ++s)
+        {
+            sectionsA[s].process (contextA);
+            sectionsB[s].process (contextB);
+        }
+        for (size_t s = shared; s < sectionsA.size(); ++s)
+            sectionsA[s].process (contextA);
+        for (size_t s = shared; s < sectionsB.size(); ++s)
+            sectionsB[s].process (contextB);
+    }
+}

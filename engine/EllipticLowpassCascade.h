@@ -47,7 +47,18 @@ public:
         return x;
     }
 
+    /** A run of samples through every section, section by section. The same arithmetic
+        as `process` on each sample in turn, except that the sections flush their state
+        once at the end of each piece of up to `flushInterval` samples rather than after
+        every sample. Two cascades of one design (one per channel) go together, so that
+        their work overlaps. */
+    static void processPair (EllipticLowpassCascade& first, float* firstSamples,
+                             EllipticLowpassCascade& second, float* secondSamples, int count) noexcept;
+
+    static constexpr int flushInterval = 16;
+
     const std::vector<Section>& sections() const noexcept { return active(); }
+    std::vector<Section>& sections() noexcept { return active(); }
 
 private:
     struct Design

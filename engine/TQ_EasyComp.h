@@ -19,6 +19,13 @@ public:
     /** Smoothed gain reduction of the latest sample, dB. */
     virtual float getGainReduction() const noexcept;
 
+    /** processSample (key[i], x[i]) for each sample in turn, x replaced by the results. */
+    void processBlock (const float* key, float* x, int count) noexcept;
+
+    /** processBlock on two compressors at once (their work interleaves). */
+    static void processPair (TQ_EasyComp& first, const float* firstKey, float* firstX,
+                             TQ_EasyComp& second, const float* secondKey, float* secondX, int count) noexcept;
+
     void prepare (double rate) noexcept;
     void setThreshold (float dB) noexcept { threshold = dB; }
     void setRatio (float r) noexcept { ratio = r; }
@@ -42,5 +49,13 @@ public:
 
 private:
     float detect (float reduction) noexcept;
+    /** Static gain reduction, dB, for a key level in dB. */
+    float staticReduction (float level) const noexcept;
+    /** The reductions the detector is asked for, for up to 64 keys (rounded up to 4). */
+    void staticReductions (const float* key, float* reduction, int count) const noexcept;
+    /** The detector over a run of reductions, which become the limited reductions. */
+    void detectRun (float* reduction, int count) noexcept;
+    /** Applies the gains of a run of limited reductions. */
+    void applyGains (const float* reduction, float* x, int count) const noexcept;
 };
 } // namespace orvanta

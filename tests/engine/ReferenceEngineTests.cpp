@@ -1,13 +1,21 @@
 #include <gtest/gtest.h>
 
 #include "engine/EchoEngine.h"
+#include "engine/FastMath.h"
 
 #include "EngineTestSupport.h"
 
 #include <cmath>
 
-// The engine's per-sample loop reads its lines four at a time. These tests hold it
-// against a plain, sample-by-sample transcription of the same formulas.
+// The engine runs its per-sample path stage by stage over short chunks and reads its lines
+// four at a time. These tests hold it against a plain, sample-by-sample transcription of
+// the same formulas.
+//
+// One difference is by design: the elliptic sections run through JUCE's block
+// processing, which flushes their state (values within 1e-8 of zero) at the end of each
+// piece of up to 16 samples instead of after every sample. The transcription can flush
+// either way: at the engine's piece ends (then the two must agree exactly), or after every
+// sample (then they may differ by what the flushes leave behind).
 
 namespace
 {
@@ -30,11 +38,44 @@ float plainRead (const EchoLine& line, float d)
     return (1.0f - f) * line.samples[(size_t) (int) a] + f * line.samples[(size_t) (int) b];
 }
 
-/** One sample of the engine, step by step, with plain reads. */
-void plainProcess (EchoEngine& e, float* left, float* right, int numSamples)
+/** An elliptic cascade sample by sample: every section, flushed after the sample or not. */
+float cascade (EllipticLowpassCascade& filter, float x, bool flush)
 {
+    for (auto& section : filter.sections())
+    {
+        x = section.processSample (x);
+        if (flush)
+            section.snapToZero();
+    }
+    return x;
+}
+
+void flushCascades (EchoEngine& e)
+{
+    for (auto* filter : { &e.antiAliasFilters[0], &e.antiAliasFilters[1], &e.reconstructionFilters[0], &e.reconstructionFilters[1] })
+        for (auto& section : filter->sections())
+            section.snapToZero();
+}
+
+enum class Flush
+{
+    everySample,
+    likeTheEngine
+};
+
+/** The engine, sample by sample, with plain reads. */
+void plainProcess (EchoEngine& e, float* left, float* right, int numSamples, Flush flush)
+{
+    int chunkLeft = 0, inChunk = 0;
     for (int n = 0; n < numSamples; ++n)
     {
+        if (chunkLeft == 0)
+        {
+            chunkLeft = e.chunkLength (numSamples - n);
+            inChunk = 0;
+        }
+        const bool flushNow = flush == Flush::everySample;
+
         for (size_t k = 0; k < 8; ++k)
         {
             auto& osc = e.reverbOscillators[k];
@@ -101,7 +142,7 @@ void plainProcess (EchoEngine& e, float* left, float* right, int numSamples)
         for (size_t ch = 0; ch < 2; ++ch)
         {
             float w = e.inputFilters[ch].tick (inputs[ch]) + fb * sources[ch];
-            w = e.antiAliasFilters[ch].process (w);
+            w = cascade (e.antiAliasFilters[ch], w, flushNow);
             const float lo = e.lowCutFilters[ch].tick (w);
             bands[ch] = e.highCutFilters[ch].tick (w - lo);
         }
@@ -116,7 +157,7 @@ void plainProcess (EchoEngine& e, float* left, float* right, int numSamples)
         float values[2];
         for (size_t ch = 0; ch < 2; ++ch)
         {
-            const float sat = 2.0f * std::tanh (e.saturationFilters[ch].tick (bands[ch]) * 0.5f);
+            const float sat = 2.0f * fastmath::tanh (e.saturationFilters[ch].tick (bands[ch]) * 0.5f);
             const float r1 = e.ditherRandom.nextFloat();
             const float r2 = e.ditherRandom.nextFloat();
             const float y = ((r1 + r2) * 2.0f * 0.000244140625f + sat) * 2047.0f;
@@ -128,7 +169,7 @@ void plainProcess (EchoEngine& e, float* left, float* right, int numSamples)
                 level = -2047;
             const float q = (float) level / 2047.0f;
             const float v = q * ai + sat * (1.0f - ai);
-            values[ch] = e.reconstructionFilters[ch].process (v);
+            values[ch] = cascade (e.reconstructionFilters[ch], v, flushNow);
         }
         for (size_t ch = 0; ch < 2; ++ch)
         {
@@ -150,6 +191,11 @@ void plainProcess (EchoEngine& e, float* left, float* right, int numSamples)
         }
         left[n] = dA + (wA - e.dcFilters[0].tick (wA));
         right[n] = dB + (wB - e.dcFilters[1].tick (wB));
+
+        --chunkLeft;
+        ++inChunk;
+        if (flush == Flush::likeTheEngine && (chunkLeft == 0 || inChunk % EllipticLowpassCascade::flushInterval == 0))
+            flushCascades (e);
     }
 }
 
@@ -188,7 +234,9 @@ void configure (EchoEngine& e, double rate, const Settings& s)
     }
 }
 
-void expectSameOutput (double rate, const Settings& settings, int length)
+/** Runs the engine and the transcription side by side; returns the largest difference
+    between their outputs (relative to 1 or to the sample's size). */
+double largestDifference (double rate, const Settings& settings, int length, Flush flush)
 {
     auto fast = std::make_unique<EchoEngine>();
     auto plain = std::make_unique<EchoEngine>();
@@ -204,15 +252,25 @@ void expectSameOutput (double rate, const Settings& settings, int length)
     {
         const int n = std::min (256, length - start);
         fast->process (left.data() + start, right.data() + start, n);
-        plainProcess (*plain, plainLeft.data() + start, plainRight.data() + start, n);
+        plainProcess (*plain, plainLeft.data() + start, plainRight.data() + start, n, flush);
     }
 
+    double largest = 0.0;
     for (size_t i = 0; i < left.size(); ++i)
     {
-        ASSERT_NEAR (left[i], plainLeft[i], 1e-6f * std::max (1.0f, std::abs (plainLeft[i]))) << i;
-        ASSERT_NEAR (right[i], plainRight[i], 1e-6f * std::max (1.0f, std::abs (plainRight[i]))) << i;
+        largest = std::max (largest, std::abs ((double) left[i] - plainLeft[i]) / std::max (1.0, std::abs ((double) plainLeft[i])));
+        largest = std::max (largest, std::abs ((double) right[i] - plainRight[i]) / std::max (1.0, std::abs ((double) plainRight[i])));
     }
-    EXPECT_EQ (fast->meterLevel.load(), plain->meterLevel.load());
+    if (flush == Flush::likeTheEngine)
+    {
+        EXPECT_EQ (fast->meterLevel.load(), plain->meterLevel.load());
+    }
+    return largest;
+}
+
+void expectSameOutput (double rate, const Settings& settings, int length)
+{
+    EXPECT_EQ (largestDifference (rate, settings, length, Flush::likeTheEngine), 0.0);
 }
 } // namespace
 
@@ -245,6 +303,22 @@ TEST (EngineReference, LoopMatchesWithAnEchoLongerThanTheLine)
     expectSameOutput (8000.0, beyond, 40000);
 }
 
+TEST (EngineReference, FlushingPerPieceDiffersFromPerSampleOnlyInTheLastPlaces)
+{
+    // With Age at 100 % the quantiser does not reach the lines, so nothing can turn a
+    // difference in the last places into a whole quantiser step; with moderate feedback
+    // the loop does not run into the saturator, where any difference would grow.
+    Settings settings;
+    settings.age = 1.0f;
+    settings.feedback = 0.2f;
+    EXPECT_LT (largestDifference (44100.0, settings, 44100, Flush::everySample), 1e-6);
+
+    Settings echo = settings;
+    echo.reverb = false;
+    echo.echoOnly = true;
+    EXPECT_LT (largestDifference (48000.0, echo, 24000, Flush::everySample), 1e-6);
+}
+
 TEST (EchoLine, ReadsMatchThePlainFormulaAtEveryDistance)
 {
     EchoLine line;
@@ -262,15 +336,27 @@ TEST (EchoLine, ReadsMatchThePlainFormulaAtEveryDistance)
             ASSERT_EQ (line.readFractional (d), plainRead (line, d)) << writeIndex << " / " << d;
         }
 
-        // Twelve at once, as the engine reads taps and reverb.
-        float distances[12], reads[12];
-        for (int k = 0; k < 12; ++k)
-            distances[k] = random.nextFloat() * 999.0f;
-        distances[0] = 0.0f;
-        distances[1] = (float) writeIndex;
-        EchoEngine::readTwelve (line, distances, reads);
-        for (int k = 0; k < 12; ++k)
-            ASSERT_EQ (reads[k], plainRead (line, distances[k])) << writeIndex << " / " << distances[k];
+        // A span of reads as the engine takes them, the write position one further for
+        // each: constant distances (consecutive slots), moving ones, and the wrap.
+        float distances[64], reads[64];
+        for (int pattern = 0; pattern < 3; ++pattern)
+        {
+            for (int k = 0; k < 64; ++k)
+                distances[k] = pattern == 0 ? 37.25f : pattern == 1 ? random.nextFloat() * 999.0f : (float) k * 1.5f;
+            std::fill (reads, reads + 64, 0.0f);
+            EchoEngine::readSpan (line, distances, 1.0f, reads, 61);
+            for (int k = 0; k < 61; ++k)
+                ASSERT_EQ (reads[k], line.readFractionalAt ((writeIndex + (uint32_t) k) % 1000u, distances[k])) << writeIndex << " / " << distances[k];
+        }
+
+        // One distance for the whole span: the shortcut for consecutive samples and the
+        // general path where the position wraps or changes binade.
+        for (float distance : { 37.25f, 0.0f, 1.5f, 250.75f, 998.0f, (float) writeIndex + 0.5f })
+        {
+            EchoEngine::readSpanAtDistance (line, distance, reads, 61);
+            for (int k = 0; k < 61; ++k)
+                ASSERT_EQ (reads[k], line.readFractionalAt ((writeIndex + (uint32_t) k) % 1000u, distance)) << writeIndex << " / " << distance;
+        }
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <vector>
 
 TEST (Quantiser, HalvesRoundUpwardAndLevelsStopAt2047)
 {
@@ -22,42 +23,53 @@ TEST (Quantiser, HalvesRoundUpwardAndLevelsStopAt2047)
 
 TEST (WritePath, AgeZeroWritesWholeQuantiserStepsWithPositiveDither)
 {
-    // At 8 kHz the reconstruction cascade has no sections, so the written value is the
-    // quantiser's output itself.
-    EchoEngine engine;
-    engine.prepare (8000.0);
-    ASSERT_EQ (engine.reconstructionFilters[0].numSections, 0);
-
-    for (int i = 0; i < 2000; ++i)
+    juce::Random random (3);
+    for (int i = 0; i < 4000; ++i)
     {
-        const float band = i < 1000 ? 0.0f : 0.3f * std::sin (0.01f * (float) i);
-        const float v = engine.writeValue (0, band, 1.0f);
+        const float sat = i < 1000 ? 0.0f : 0.9f * std::sin (0.01f * (float) i);
+        const float r1 = random.nextFloat(), r2 = random.nextFloat();
+        const float v = EchoEngine::ageQuantise (sat, r1, r2, 1.0f);
         const float steps = v * 2047.0f;
         ASSERT_NEAR (steps, std::round (steps), 1e-3f) << i;
+        // The dither adds 0 to just under two steps, and halves round upward.
+        ASSERT_GE (std::round (steps), std::floor (sat * 2047.0f + 0.5f) - 1e-3f) << i;
+        ASSERT_LE (std::round (steps), std::floor (sat * 2047.0f + 0.5f) + 2.0f) << i;
         if (i < 1000)
         {
-            // Silence still writes the dither: 0, 1 or 2 steps.
             ASSERT_GE (std::round (steps), 0.0f) << i;
             ASSERT_LE (std::round (steps), 2.0f) << i;
         }
     }
+    // The extremes stop at +-2047 steps.
+    EXPECT_EQ (EchoEngine::ageQuantise (2.0f, 0.99f, 0.99f, 1.0f), 1.0f);
+    EXPECT_EQ (EchoEngine::ageQuantise (-2.0f, 0.0f, 0.0f, 1.0f), -1.0f);
 }
 
-TEST (WritePath, AgeFullWritesTheSaturatedSample)
+TEST (WritePath, AgeCrossFadesQuantisedAndSaturatedValues)
 {
-    EchoEngine engine;
-    engine.prepare (8000.0);
+    const float sat = 0.123456f;
+    EXPECT_EQ (EchoEngine::ageQuantise (sat, 0.3f, 0.8f, 0.0f), sat);
+    const float q = EchoEngine::ageQuantise (sat, 0.3f, 0.8f, 1.0f);
+    EXPECT_FLOAT_EQ (EchoEngine::ageQuantise (sat, 0.3f, 0.8f, 0.25f), q * 0.25f + sat * 0.75f);
+}
 
-    // The saturation low-pass settles on a constant band value; 10 saturates near 2 tanh 5.
-    float v = 0.0f;
+TEST (WritePath, SaturatorIsBoundedWithUnitSlope)
+{
+    OnePoleLowpass lowpass;
+    lowpass.setCorner (48000.0, 7976.0f);
+
+    // A constant 10 settles through the low-pass and saturates near 2 tanh 5.
+    float sat = 0.0f;
     for (int i = 0; i < 2000; ++i)
-        v = engine.writeValue (1, 10.0f, 0.0f);
-    EXPECT_NEAR (v, 2.0f * std::tanh (5.0f), 1e-5f);
-    EXPECT_NEAR (v, 1.9998f, 1e-4f);
+        sat = EchoEngine::saturate (lowpass, 10.0f);
+    EXPECT_NEAR (sat, 1.9998f, 1e-4f);
 
     for (int i = 0; i < 2000; ++i)
-        v = engine.writeValue (1, 0.1f, 0.0f);
-    EXPECT_NEAR (v, 2.0f * std::tanh (0.05f), 1e-6f);
+        sat = EchoEngine::saturate (lowpass, 0.001f);
+    EXPECT_NEAR (sat, 0.001f, 1e-8f);
+    for (int i = 0; i < 2000; ++i)
+        sat = EchoEngine::saturate (lowpass, -1000.0f);
+    EXPECT_EQ (sat, -2.0f);
 }
 
 TEST (Meter, RisesQuicklyAndFallsOverOneHundredMilliseconds)
@@ -69,25 +81,33 @@ TEST (Meter, RisesQuicklyAndFallsOverOneHundredMilliseconds)
     // 0.062 ms attack: within 0.05 % after half a millisecond.
     for (int i = 0; i < 24; ++i)
         engine.stepMeter (0.5f);
-    EXPECT_NEAR (engine.meterLevel.load(), 0.5f, 2e-4f);
+    EXPECT_NEAR (engine.meterEnvelope, 0.5f, 2e-4f);
     for (int i = 0; i < 24; ++i)
         engine.stepMeter (0.5f);
-    EXPECT_NEAR (engine.meterLevel.load(), 0.5f, 1e-6f);
+    EXPECT_NEAR (engine.meterEnvelope, 0.5f, 1e-6f);
 
     for (int i = 0; i < 4800; ++i)
         engine.stepMeter (-0.5f);
-    EXPECT_NEAR (engine.meterLevel.load(), -0.5f + std::exp (-1.0f), 1e-3f);
-    EXPECT_LT (engine.meterLevel.load(), 0.0f);
+    EXPECT_NEAR (engine.meterEnvelope, -0.5f + std::exp (-1.0f), 1e-3f);
+    EXPECT_LT (engine.meterEnvelope, 0.0f);
 
     engine.stepMeter (std::numeric_limits<float>::quiet_NaN());
-    EXPECT_EQ (engine.meterLevel.load(), 0.0f);
+    EXPECT_EQ (engine.meterEnvelope, 0.0f);
 }
 
-TEST (Meter, PreparationResetsIt)
+TEST (Meter, ProcessingPublishesTheLevelAndPreparationResetsIt)
 {
     EchoEngine engine;
     engine.prepare (44100.0);
-    engine.stepMeter (0.7f);
+    engine.powerOn = true;
+    engine.inputLevelSmoother.target = 1.0f;
+    std::vector<float> left (4410, 0.5f), right (4410, 0.5f);
+    for (size_t i = 0; i < left.size(); ++i)
+        left[i] = right[i] = 0.5f * std::sin (0.2f * (float) i);
+    engine.process (left.data(), right.data(), (int) left.size());
+    EXPECT_NE (engine.meterLevel.load(), 0.0f);
+    EXPECT_EQ (engine.meterLevel.load(), engine.meterEnvelope);
+
     engine.prepare (44100.0);
     EXPECT_EQ (engine.meterLevel.load(), 0.0f);
     EXPECT_EQ (engine.meterEnvelope, 0.0f);
