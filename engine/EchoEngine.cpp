@@ -35,6 +35,8 @@ void EchoEngine::reserveForRates (double rate, double otherRate)
         antiAliasFilters[(size_t) channel].prepareDesigns (cutoff, rate, otherRate);
         reconstructionFilters[(size_t) channel].prepareDesigns (cutoff, rate, otherRate);
     }
+    antiAliasPair.prepareFrom (antiAliasFilters[0]);
+    reconstructionPair.prepareFrom (reconstructionFilters[0]);
 }
 
 void EchoEngine::prepare (double rate)
@@ -77,6 +79,9 @@ void EchoEngine::prepare (double rate)
         ducker.setAttack (6.0f);
         ducker.setRelease (1500.0f);
     }
+
+    antiAliasPair.useDesignOf (antiAliasFilters[0]);
+    reconstructionPair.useDesignOf (reconstructionFilters[0]);
 
     for (auto* smoother : { &feedbackSmoother, &directSmoother, &tapLevelSmoothers[0], &tapLevelSmoothers[1],
                             &tapLevelSmoothers[2], &tapLevelSmoothers[3], &inputLevelSmoother, &delaySmoother,
@@ -558,7 +563,7 @@ void EchoEngine::processChunk (float* left, float* right, int count) noexcept
     if (duckingOn)
         orvanta::TQ_EasyComp::processPair (duckers[0], dirA, wetA, duckers[1], dirB, wetB, count);
 
-    EllipticLowpassCascade::processPair (antiAliasFilters[0], bandA, antiAliasFilters[1], bandB, count);
+    antiAliasPair.process (bandA, bandB, count);
 
     // LF and HF Cut, the meter, the saturation low-pass; beside them the output: direct
     // plus the wet signal through the 5 Hz DC filter's residue.
@@ -601,7 +606,7 @@ void EchoEngine::processChunk (float* left, float* right, int count) noexcept
         store (satB + j, ageQuantise (sB, load (dither[2] + j), load (dither[3] + j), ai));
     }
 
-    EllipticLowpassCascade::processPair (reconstructionFilters[0], satA, reconstructionFilters[1], satB, count);
+    reconstructionPair.process (satA, satB, count);
 
     for (int j = 0; j < count; ++j)
     {

@@ -59,6 +59,10 @@ struct EchoEngine
     std::array<OnePoleLowpass, 2> dcFilters;
     std::array<EllipticLowpassCascade, 2> antiAliasFilters;
     std::array<EllipticLowpassCascade, 2> reconstructionFilters;
+    /** The per-sample path runs both channels of each cascade pair at once through these
+        (built from the designs above); the per-channel cascades hold the designs. */
+    StereoEllipticLowpass antiAliasPair;
+    StereoEllipticLowpass reconstructionPair;
     std::array<orvanta::TQ_QuadratureOsc, 8> reverbOscillators;
 
     ParameterSmoother feedbackSmoother;

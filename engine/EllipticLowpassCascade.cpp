@@ -68,32 +68,75 @@ void EllipticLowpassCascade::useRate (float cutoff, double rate)
     design (cutoff);
 }
 
-void EllipticLowpassCascade::processPair (EllipticLowpassCascade& first, float* firstSamples,
-                                          EllipticLowpassCascade& second, float* secondSamples, int count) noexcept
+//==============================================================================
+void StereoEllipticLowpass::build (Design& target, const std::vector<EllipticLowpassCascade::Section>& source, double rate)
 {
-    // JUCE's block processing of each section: the same arithmetic per sample as
-    // processSample, with the state flushed (within 1e-8 of zero, or NaN, becomes 0) at
-    // the end of each call.
-    auto& sectionsA = first.active();
-    auto& sectionsB = second.active();
-    const size_t shared = std::min (sectionsA.size(), sectionsB.size());
+    target.rate = rate;
+    target.sections.clear();
+    target.sections.reserve (source.size());
+    for (const auto& section : source)
+        target.sections.emplace_back (section.coefficients);
+}
 
-    for (int start = 0; start < count; start += flushInterval)
+void StereoEllipticLowpass::prepareFrom (const EllipticLowpassCascade& cascade)
+{
+    for (int index = 0; index < 2; ++index)
+        build (designs[(size_t) index], cascade.preparedSections (index), cascade.preparedRate (index));
+    current = 0;
+}
+
+void StereoEllipticLowpass::useDesignOf (const EllipticLowpassCascade& cascade)
+{
+    const auto& wanted = cascade.sections();
+
+    for (int index = 0; index < 2; ++index)
     {
-        const auto n = (size_t) std::min (flushInterval, count - start);
-        float* a[] = { firstSamples + start };
-        float* b[] = { secondSamples + start };
-        juce::dsp::AudioBlock<float> blockA (a, 1, n), blockB (b, 1, n);
-        const juce::dsp::ProcessContextReplacing<float> contextA (blockA), contextB (blockB);
+        auto& candidate = designs[(size_t) index];
+        bool same = candidate.sections.size() == wanted.size() && candidate.rate == cascade.sampleRate;
+        for (size_t s = 0; same && s < wanted.size(); ++s)
+            same = candidate.sections[s].coefficients == wanted[s].coefficients;
 
-        for (size_t s = 0; s < shared; ++s)
+        if (same)
         {
-            sectionsA[s].process (contextA);
-            sectionsB[s].process (contextB);
+            current = index;
+            for (auto& section : candidate.sections)
+                section.reset();
+            return;
         }
-        for (size_t s = shared; s < sectionsA.size(); ++s)
-            sectionsA[s].process (contextA);
-        for (size_t s = shared; s < sectionsB.size(); ++s)
-            sectionsB[s].process (contextB);
     }
+
+    build (designs[(size_t) current], wanted, cascade.sampleRate);
+}
+
+void StereoEllipticLowpass::process (float* left, float* right, int count) noexcept
+{
+    auto& sections = designs[(size_t) current].sections;
+    if (sections.empty() || count <= 0)
+        return;
+
+    alignas (16) Register lanes[maxRun];
+    for (int i = 0; i < count; ++i)
+    {
+        lanes[i] = Register::expand (0.0f);
+        lanes[i].set (0, left[i]);
+        lanes[i].set (1, right[i]);
+    }
+
+    Register* channels[] = { lanes };
+    juce::dsp::AudioBlock<Register> block (channels, 1, (size_t) count);
+    const juce::dsp::ProcessContextReplacing<Register> context (block);
+    for (auto& section : sections)
+        section.process (context);
+
+    // x * 0 is 0 for every finite x and NaN otherwise.
+    float check = 0.0f;
+    for (int i = 0; i < count; ++i)
+    {
+        left[i] = lanes[i].get (0);
+        right[i] = lanes[i].get (1);
+        check += left[i] * 0.0f + right[i] * 0.0f;
+    }
+    if (check != 0.0f)
+        for (auto& section : sections)
+            section.reset();
 }

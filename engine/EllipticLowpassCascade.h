@@ -47,18 +47,13 @@ public:
         return x;
     }
 
-    /** A run of samples through every section, section by section. The same arithmetic
-        as `process` on each sample in turn, except that the sections flush their state
-        once at the end of each piece of up to `flushInterval` samples rather than after
-        every sample. Two cascades of one design (one per channel) go together, so that
-        their work overlaps. */
-    static void processPair (EllipticLowpassCascade& first, float* firstSamples,
-                             EllipticLowpassCascade& second, float* secondSamples, int count) noexcept;
-
-    static constexpr int flushInterval = 16;
 
     const std::vector<Section>& sections() const noexcept { return active(); }
     std::vector<Section>& sections() noexcept { return active(); }
+
+    /** The sections designed for one of the two prepared rates (0 or 1) and that rate. */
+    const std::vector<Section>& preparedSections (int index) const noexcept { return designs[(size_t) index].sections; }
+    double preparedRate (int index) const noexcept { return designs[(size_t) index].rate; }
 
 private:
     struct Design
@@ -72,6 +67,48 @@ private:
 
     std::vector<Section>& active() noexcept { return designs[(size_t) current].sections; }
     const std::vector<Section>& active() const noexcept { return designs[(size_t) current].sections; }
+
+    std::array<Design, 2> designs;
+    int current = 0;
+};
+
+/** The sections of two EllipticLowpassCascade of one design (left and right channel) as
+    one chain of JUCE filters on SIMD registers: lane 0 carries the left channel, lane 1
+    the right one. Each lane does exactly the arithmetic of the float sections; JUCE does
+    not flush SIMD filter states, so values near zero decay under the engine's
+    flush-to-zero mode instead of being zeroed at 1e-8, and a chain whose output turns out
+    not finite is cleared after the run.
+
+    Like the cascade, it builds sections for both prepared rates ahead of time so that
+    switching between them allocates nothing. */
+class StereoEllipticLowpass
+{
+public:
+    using Register = juce::dsp::SIMDRegister<float>;
+    using Section = juce::dsp::IIR::Filter<Register>;
+
+    /** Builds sections for the cascade's two prepared designs. Allocates. */
+    void prepareFrom (const EllipticLowpassCascade& cascade);
+
+    /** Makes the sections of the cascade's current design current, with cleared state;
+        builds them (allocating) only when they were not prepared. */
+    void useDesignOf (const EllipticLowpassCascade& cascade);
+
+    /** Filters a run of up to `maxRun` samples of both channels in place. */
+    void process (float* left, float* right, int count) noexcept;
+
+    static constexpr int maxRun = 64;
+
+    int numSections() const noexcept { return (int) designs[(size_t) current].sections.size(); }
+
+private:
+    struct Design
+    {
+        double rate = 0.0;
+        std::vector<Section> sections;
+    };
+
+    static void build (Design& target, const std::vector<EllipticLowpassCascade::Section>& source, double rate);
 
     std::array<Design, 2> designs;
     int current = 0;

@@ -18,17 +18,41 @@ typedef float Floats2 __attribute__ ((vector_size (8)));
 
 inline Doubles2 splat2 (double x) noexcept { return Doubles2 { x, x }; }
 
+/** Lanes 0, 1 and lanes 2, 3 of four floats as doubles. */
 inline void widen (Floats4 x, Doubles2& low, Doubles2& high) noexcept
 {
+#if defined(__SSE2__)
+    low = (Doubles2) _mm_cvtps_pd ((__m128) x);
+    high = (Doubles2) _mm_cvtps_pd (_mm_movehl_ps ((__m128) x, (__m128) x));
+#else
     low = __builtin_convertvector (Floats2 { x[0], x[1] }, Doubles2);
     high = __builtin_convertvector (Floats2 { x[2], x[3] }, Doubles2);
+#endif
 }
 
+/** Two pairs of doubles rounded to four floats. */
 inline Floats4 narrow (Doubles2 low, Doubles2 high) noexcept
 {
+#if defined(__SSE2__)
+    return (Floats4) _mm_movelh_ps (_mm_cvtpd_ps ((__m128d) low), _mm_cvtpd_ps ((__m128d) high));
+#else
     const Floats2 a = __builtin_convertvector (low, Floats2);
     const Floats2 b = __builtin_convertvector (high, Floats2);
     return Floats4 { a[0], a[1], b[0], b[1] };
+#endif
+}
+
+/** Lanes 0, 1 and lanes 2, 3 of four integers as doubles. */
+inline void widen (Ints4 x, Doubles2& low, Doubles2& high) noexcept
+{
+#if defined(__SSE2__)
+    low = (Doubles2) _mm_cvtepi32_pd ((__m128i) x);
+    high = (Doubles2) _mm_cvtepi32_pd (_mm_shuffle_epi32 ((__m128i) x, 0x0e));
+#else
+    typedef int32_t Ints2 __attribute__ ((vector_size (8)));
+    low = __builtin_convertvector (Ints2 { x[0], x[1] }, Doubles2);
+    high = __builtin_convertvector (Ints2 { x[2], x[3] }, Doubles2);
+#endif
 }
 
 inline Doubles2 select2 (Int64s2 mask, Doubles2 x, Doubles2 y) noexcept
@@ -107,7 +131,6 @@ inline Floats4 tanh (Floats4 x) noexcept
 inline Floats4 log10 (Floats4 x) noexcept
 {
     using vec::splat;
-    typedef int32_t Ints2 __attribute__ ((vector_size (8)));
 
     // x = m 2^e with m in sqrt(1/2) .. sqrt(2); denormals are too small to matter here
     // (their logarithm is far below anything the engine keeps).
@@ -120,8 +143,8 @@ inline Floats4 log10 (Floats4 x) noexcept
 
     Doubles2 mLow, mHigh;
     widen (m, mLow, mHigh);
-    const Doubles2 eLow = __builtin_convertvector (Ints2 { exponent[0], exponent[1] }, Doubles2);
-    const Doubles2 eHigh = __builtin_convertvector (Ints2 { exponent[2], exponent[3] }, Doubles2);
+    Doubles2 eLow, eHigh;
+    widen (exponent, eLow, eHigh);
 
     // ln m = 2 atanh(s), s = (m - 1) / (m + 1), |s| <= 0.1716: the series to s^16.
     const auto logOf = [] (Doubles2 mantissa, Doubles2 e)

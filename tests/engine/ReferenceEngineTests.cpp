@@ -11,11 +11,11 @@
 // four at a time. These tests hold it against a plain, sample-by-sample transcription of
 // the same formulas.
 //
-// One difference is by design: the elliptic sections run through JUCE's block
-// processing, which flushes their state (values within 1e-8 of zero) at the end of each
-// piece of up to 16 samples instead of after every sample. The transcription can flush
-// either way: at the engine's piece ends (then the two must agree exactly), or after every
-// sample (then they may differ by what the flushes leave behind).
+// One difference is by design: the elliptic sections of both channels run together
+// through JUCE's filters on SIMD registers, which do not flush their state (values within
+// 1e-8 of zero) after every sample; the engine's flush-to-zero mode handles denormals. The
+// transcription can run without the flush (then the two must agree exactly) or with it
+// after every sample (then they may differ by what the flushes remove).
 
 namespace
 {
@@ -50,30 +50,17 @@ float cascade (EllipticLowpassCascade& filter, float x, bool flush)
     return x;
 }
 
-void flushCascades (EchoEngine& e)
-{
-    for (auto* filter : { &e.antiAliasFilters[0], &e.antiAliasFilters[1], &e.reconstructionFilters[0], &e.reconstructionFilters[1] })
-        for (auto& section : filter->sections())
-            section.snapToZero();
-}
-
 enum class Flush
 {
     everySample,
-    likeTheEngine
+    never
 };
 
 /** The engine, sample by sample, with plain reads. */
 void plainProcess (EchoEngine& e, float* left, float* right, int numSamples, Flush flush)
 {
-    int chunkLeft = 0, inChunk = 0;
     for (int n = 0; n < numSamples; ++n)
     {
-        if (chunkLeft == 0)
-        {
-            chunkLeft = e.chunkLength (numSamples - n);
-            inChunk = 0;
-        }
         const bool flushNow = flush == Flush::everySample;
 
         for (size_t k = 0; k < 8; ++k)
@@ -191,11 +178,6 @@ void plainProcess (EchoEngine& e, float* left, float* right, int numSamples, Flu
         }
         left[n] = dA + (wA - e.dcFilters[0].tick (wA));
         right[n] = dB + (wB - e.dcFilters[1].tick (wB));
-
-        --chunkLeft;
-        ++inChunk;
-        if (flush == Flush::likeTheEngine && (chunkLeft == 0 || inChunk % EllipticLowpassCascade::flushInterval == 0))
-            flushCascades (e);
     }
 }
 
@@ -261,7 +243,7 @@ double largestDifference (double rate, const Settings& settings, int length, Flu
         largest = std::max (largest, std::abs ((double) left[i] - plainLeft[i]) / std::max (1.0, std::abs ((double) plainLeft[i])));
         largest = std::max (largest, std::abs ((double) right[i] - plainRight[i]) / std::max (1.0, std::abs ((double) plainRight[i])));
     }
-    if (flush == Flush::likeTheEngine)
+    if (flush == Flush::never)
     {
         EXPECT_EQ (fast->meterLevel.load(), plain->meterLevel.load());
     }
@@ -270,7 +252,7 @@ double largestDifference (double rate, const Settings& settings, int length, Flu
 
 void expectSameOutput (double rate, const Settings& settings, int length)
 {
-    EXPECT_EQ (largestDifference (rate, settings, length, Flush::likeTheEngine), 0.0);
+    EXPECT_EQ (largestDifference (rate, settings, length, Flush::never), 0.0);
 }
 } // namespace
 
