@@ -211,14 +211,15 @@ void EchoEngine::readSpan (const EchoLine& line, const float* distances, float g
     // The arithmetic of EchoLine::readFractional, four samples at a time. With distances
     // inside the line one correction step brings every index into range.
     const Floats4 lineLength = splat ((float) line.length);
-    const Ints4 size = splat ((int32_t) line.length);
+    const int32_t length = (int32_t) line.length;
+    const Ints4 size = splat (length);
     const Ints4 steps { 0, 1, 2, 3 };
     const Floats4 weight = splat (gain);
     const float* samples = line.samples.data();
 
-    for (int j = 0; j < count; j += 4)
+    Ints4 position = splat ((int32_t) line.writeIndex) + steps;
+    for (int j = 0; j < count; j += 4, position += 4)
     {
-        Ints4 position = splat ((int32_t) line.writeIndex + j) + steps;
         position -= size & (position >= size);
 
         Floats4 p = toFloat (position) - load (distances + j);
@@ -227,20 +228,21 @@ void EchoEngine::readSpan (const EchoLine& line, const float* distances, float g
         const Ints4 i = truncate (p);
         const Floats4 f = p - toFloat (i);
 
-        Ints4 a = i - 1;
-        a += size & (a < 0);
-        Ints4 b = i;
-        b -= size & (b >= size);
-
+        // Usually the four reads take consecutive pairs of samples away from both ends
+        // of the line; otherwise the indices wrap and each pair is fetched on its own.
         Floats4 older, newer;
-        const int32_t first = a[0];
-        if (allTrue ((a == splat (first) + steps) & (b == a + 1)))
+        const int32_t first = i[0];
+        if (allTrue (i == splat (first) + steps) && first >= 1 && first + 3 < length)
         {
-            older = load (samples + first);
-            newer = load (samples + first + 1);
+            older = load (samples + first - 1);
+            newer = load (samples + first);
         }
         else
         {
+            Ints4 a = i - 1;
+            a += size & (a < 0);
+            Ints4 b = i;
+            b -= size & (b >= size);
             older = Floats4 { samples[a[0]], samples[a[1]], samples[a[2]], samples[a[3]] };
             newer = Floats4 { samples[b[0]], samples[b[1]], samples[b[2]], samples[b[3]] };
         }
@@ -565,8 +567,9 @@ void EchoEngine::processChunk (float* left, float* right, int count) noexcept
 
     antiAliasPair.process (bandA, bandB, count);
 
-    // LF and HF Cut, the meter, the saturation low-pass; beside them the output: direct
-    // plus the wet signal through the 5 Hz DC filter's residue.
+    // LF and HF Cut, the meter, the saturation low-pass; beside them the output (direct
+    // plus the wet signal through the 5 Hz DC filter's residue) and the dither, two values
+    // per line and sample, line 0 first.
     for (int j = 0; j < count; ++j)
     {
         const float loA = lowCutFilters[0].tick (bandA[j]);
@@ -579,11 +582,7 @@ void EchoEngine::processChunk (float* left, float* right, int count) noexcept
 
         left[j] = dirA[j] + (wetA[j] - dcFilters[0].tick (wetA[j]));
         right[j] = dirB[j] + (wetB[j] - dcFilters[1].tick (wetB[j]));
-    }
 
-    // Dither: two values per line and sample, line 0 first.
-    for (int j = 0; j < count; ++j)
-    {
         dither[0][j] = ditherRandom.nextFloat();
         dither[1][j] = ditherRandom.nextFloat();
         dither[2][j] = ditherRandom.nextFloat();

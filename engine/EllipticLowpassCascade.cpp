@@ -114,14 +114,17 @@ void StereoEllipticLowpass::process (float* left, float* right, int count) noexc
     if (sections.empty() || count <= 0)
         return;
 
-    alignas (16) Register lanes[maxRun];
+    // Interleaved as [left, right, 0, 0] per sample: one register each.
+    alignas (16) float interleaved[4 * maxRun];
     for (int i = 0; i < count; ++i)
     {
-        lanes[i] = Register::expand (0.0f);
-        lanes[i].set (0, left[i]);
-        lanes[i].set (1, right[i]);
+        interleaved[4 * i] = left[i];
+        interleaved[4 * i + 1] = right[i];
+        interleaved[4 * i + 2] = 0.0f;
+        interleaved[4 * i + 3] = 0.0f;
     }
 
+    auto* lanes = reinterpret_cast<Register*> (interleaved);
     Register* channels[] = { lanes };
     juce::dsp::AudioBlock<Register> block (channels, 1, (size_t) count);
     const juce::dsp::ProcessContextReplacing<Register> context (block);
@@ -132,8 +135,8 @@ void StereoEllipticLowpass::process (float* left, float* right, int count) noexc
     float check = 0.0f;
     for (int i = 0; i < count; ++i)
     {
-        left[i] = lanes[i].get (0);
-        right[i] = lanes[i].get (1);
+        left[i] = interleaved[4 * i];
+        right[i] = interleaved[4 * i + 1];
         check += left[i] * 0.0f + right[i] * 0.0f;
     }
     if (check != 0.0f)
