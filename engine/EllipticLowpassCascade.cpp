@@ -124,12 +124,16 @@ void StereoEllipticLowpass::process (float* left, float* right, int count) noexc
         interleaved[4 * i + 3] = 0.0f;
     }
 
+    // In short pieces, so that the work of consecutive sections overlaps in the processor.
     auto* lanes = reinterpret_cast<Register*> (interleaved);
-    Register* channels[] = { lanes };
-    juce::dsp::AudioBlock<Register> block (channels, 1, (size_t) count);
-    const juce::dsp::ProcessContextReplacing<Register> context (block);
-    for (auto& section : sections)
-        section.process (context);
+    for (int start = 0; start < count; start += piece)
+    {
+        Register* channels[] = { lanes + start };
+        juce::dsp::AudioBlock<Register> block (channels, 1, (size_t) std::min (piece, count - start));
+        const juce::dsp::ProcessContextReplacing<Register> context (block);
+        for (auto& section : sections)
+            section.process (context);
+    }
 
     // x * 0 is 0 for every finite x and NaN otherwise.
     float check = 0.0f;

@@ -98,6 +98,7 @@ public:
     void process (float* left, float* right, int count) noexcept;
 
     static constexpr int maxRun = 64;
+    static constexpr int piece = 16;
 
     int numSections() const noexcept { return (int) designs[(size_t) current].sections.size(); }
 
