@@ -3,7 +3,9 @@
 #include "EngineTestSupport.h"
 
 #include <cmath>
+#include <atomic>
 #include <limits>
+#include <thread>
 
 using namespace enginetest;
 using namespace ParamIndex;
@@ -154,4 +156,40 @@ TEST (Reliability, ANanSampleDoesNotPoisonTheLines)
         ASSERT_TRUE (std::isfinite (output.left[i])) << i;
         ASSERT_TRUE (std::isfinite (output.right[i])) << i;
     }
+}
+
+TEST (Reliability, ParametersAndMeterCrossThreadsWhileBlocksRun)
+{
+    // The audio thread runs blocks while another thread moves parameters (as a host's
+    // automation or the editor would), reads the meter and the Echo Time text.
+    auto processor = makeProcessor();
+    setHarshest (*processor, false);
+    processor->prepareToPlay (48000.0, 256);
+
+    std::atomic<bool> running { true };
+    std::atomic<int> nonFiniteMeter { 0 };
+    std::thread other ([&] {
+        juce::Random random (9);
+        int round = 0;
+        while (running.load())
+        {
+            for (int index : { kETIME, kFBK, kDIRECT, kSYNC, kDEXT, kDUCK, kMIX })
+                processor->floatParameters[(size_t) index]->setValueNotifyingHost (random.nextFloat());
+            if (! std::isfinite (processor->engine.meterLevel.load (std::memory_order_relaxed)))
+                ++nonFiniteMeter;
+            if (processor->floatParameters[kETIME]->getText (0.0f, 20).isEmpty())
+                ++nonFiniteMeter;
+            if (++round % 8 == 0)
+                std::this_thread::yield();
+        }
+    });
+
+    const Stereo input { noise (48000, 3, 0.5f), noise (48000, 4, 0.5f) };
+    const auto output = process (*processor, input, 256);
+    running = false;
+    other.join();
+
+    EXPECT_EQ (nonFiniteMeter.load(), 0);
+    for (size_t i = 0; i < output.left.size(); ++i)
+        ASSERT_TRUE (std::isfinite (output.left[i]) && std::isfinite (output.right[i])) << i;
 }
