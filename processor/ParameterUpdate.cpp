@@ -44,7 +44,12 @@ void LunaportAudioProcessor::updateParameters()
         const float value = parameter->getValue();
         return std::isfinite (value) ? value : parameter->getDefaultValue();
     };
-    const auto plain = [this, &v] (int index) { return floatParameters[(size_t) index]->range.convertFrom0to1 (v (index)); };
+    // Plain value; the range clamps the normalised value into 0..1 first (done here so a
+    // value from outside does not trip the range's debug check).
+    const auto plain = [this, &v] (int index)
+    {
+        return floatParameters[(size_t) index]->range.convertFrom0to1 (juce::jlimit (0.0f, 1.0f, v (index)));
+    };
 
     // HQ is followed on every call: a switch prepares the engine again at the new rate.
     const float hq = v (kHQ);
