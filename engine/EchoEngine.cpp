@@ -391,9 +391,18 @@ void EchoEngine::modulateReverb (float (*distances)[maxChunk + 4], int count) no
             Ints4 i1 = i0 + 1;
             i1 -= size & (i1 >= size);
 
+            // The weights as doubles: 1 - f is formed in single precision, where it is
+            // exact (and so equal to the difference of the doubles) once the phase is at
+            // least one half, as f then has no bits below 2^-24.
             Doubles2 w1Low, w1High, w0Low, w0High;
-            fastmath::widen (splat (1.0f) - f, w0Low, w0High);
             fastmath::widen (f, w1Low, w1High);
+            if (allTrue (phase >= splat (0.5f)))
+            {
+                w0Low = fastmath::splat2 (1.0) - w1Low;
+                w0High = fastmath::splat2 (1.0) - w1High;
+            }
+            else
+                fastmath::widen (splat (1.0f) - f, w0Low, w0High);
 
             // The phase moves slowly: usually all four samples sit between the same two
             // table points.

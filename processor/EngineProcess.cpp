@@ -1,6 +1,7 @@
 #include "processor/LunaportProcessor.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace
 {
@@ -8,13 +9,27 @@ namespace
     echo lines for good: NaN becomes silence, an infinity the line limit of its sign. */
 void replaceNonFinite (juce::dsp::AudioBlock<float>& block) noexcept
 {
-    if (block.getNumSamples() == 0)
+    const auto n = block.getNumSamples();
+    if (n == 0)
         return;
 
     for (size_t channel = 0; channel < block.getNumChannels(); ++channel)
     {
         auto* samples = block.getChannelPointer (channel);
-        for (size_t i = 0; i < block.getNumSamples(); ++i)
+
+        // A float is not finite when its exponent bits are all set: one pass over the
+        // bits finds out whether anything needs replacing.
+        uint32_t nonFinite = 0;
+        for (size_t i = 0; i < n; ++i)
+        {
+            uint32_t bits;
+            std::memcpy (&bits, samples + i, sizeof (bits));
+            nonFinite |= (uint32_t) ((bits & 0x7f800000u) == 0x7f800000u);
+        }
+        if (nonFinite == 0)
+            continue;
+
+        for (size_t i = 0; i < n; ++i)
         {
             const float x = samples[i];
             if (! std::isfinite (x))
