@@ -326,6 +326,17 @@ void EchoEngine::process (float* left, float* right, int numSamples) noexcept
     meterLevel.store (meterEnvelope, std::memory_order_relaxed);
 }
 
+float EchoEngine::wholeSamplesPerMs (double rate) noexcept
+{
+    // For a rate of q thousand (q whole), (float)(v * rate * 0.001) in double equals v * q
+    // in single precision for every float v: v * rate is exact in double, and multiplying
+    // by the double nearest 0.001 (which is 0.001 * (1 + 2.1e-17)) moves the exact
+    // v * q by less than half a step of double, so it rounds to v * q, which then rounds
+    // to float exactly as the single-precision product does.
+    const double q = rate / 1000.0;
+    return q == std::floor (q) && q >= 1.0 && q <= 16777216.0 && rate < 536870912.0 ? (float) q : 0.0f;
+}
+
 void EchoEngine::modulateReverb (float (*distances)[maxChunk + 4], int count) noexcept
 {
     using namespace vec;
@@ -336,6 +347,7 @@ void EchoEngine::modulateReverb (float (*distances)[maxChunk + 4], int count) no
     const int padded = (count + 3) & ~3;
     const Doubles2 perMs = fastmath::splat2 (sampleRate);
     const Doubles2 milli = fastmath::splat2 (0.001);
+    const float samplesPerMs = wholeSamplesPerMs (sampleRate);
     alignas (16) float phases[8][maxChunk + 4];
 
     // The eight phases advance together, one lane each.
@@ -429,11 +441,19 @@ void EchoEngine::modulateReverb (float (*distances)[maxChunk + 4], int count) no
 
             const Floats4 msA = m + Floats4 { reverbBaseA[k], reverbBaseA[k], reverbBaseA[k], reverbBaseA[k] };
             const Floats4 msB = Floats4 { reverbBaseB[k], reverbBaseB[k], reverbBaseB[k], reverbBaseB[k] } - m;
-            Doubles2 low, high;
-            fastmath::widen (msA, low, high);
-            store (toA + j, fastmath::narrow (low * perMs * milli, high * perMs * milli));
-            fastmath::widen (msB, low, high);
-            store (toB + j, fastmath::narrow (low * perMs * milli, high * perMs * milli));
+            if (samplesPerMs > 0.0f)
+            {
+                store (toA + j, msA * splat (samplesPerMs));
+                store (toB + j, msB * splat (samplesPerMs));
+            }
+            else
+            {
+                Doubles2 low, high;
+                fastmath::widen (msA, low, high);
+                store (toA + j, fastmath::narrow (low * perMs * milli, high * perMs * milli));
+                fastmath::widen (msB, low, high);
+                store (toB + j, fastmath::narrow (low * perMs * milli, high * perMs * milli));
+            }
 
             if (j + 4 >= count && j <= count - 1)
                 lastOutput = output[count - 1 - j];

@@ -159,6 +159,10 @@ struct EchoEngine
 
     static constexpr int maxChunk = 64;
 
+    /** q when the rate is q thousand with q whole (then ms * rate * 0.001, taken in
+        double and narrowed, is the single-precision ms * q), else 0. */
+    static float wholeSamplesPerMs (double rate) noexcept;
+
 private:
     void processChunk (float* left, float* right, int count) noexcept;
     void modulateReverb (float (*distances)[maxChunk + 4], int count) noexcept;

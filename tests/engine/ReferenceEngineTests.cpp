@@ -357,3 +357,20 @@ TEST (EchoLine, DistanceZeroIsThePreviousSample)
     const float far = line.readFractional (2.0f + 16.0f + 0.25f);
     EXPECT_EQ (far, plainRead (line, 18.25f));
 }
+
+TEST (EngineReference, WholeKilohertzRatesScaleMillisecondsInSinglePrecision)
+{
+    EXPECT_EQ (EchoEngine::wholeSamplesPerMs (48000.0), 48.0f);
+    EXPECT_EQ (EchoEngine::wholeSamplesPerMs (384000.0), 384.0f);
+    EXPECT_EQ (EchoEngine::wholeSamplesPerMs (44100.0), 0.0f);
+    EXPECT_EQ (EchoEngine::wholeSamplesPerMs (88200.0), 0.0f);
+
+    // Every float in the reverb's range of milliseconds (39 .. 255) at a few strides.
+    for (double rate : { 8000.0, 16000.0, 48000.0, 96000.0, 192000.0, 384000.0, 768000.0 })
+    {
+        const float q = EchoEngine::wholeSamplesPerMs (rate);
+        ASSERT_GT (q, 0.0f);
+        for (float ms = 39.0f; ms < 255.0f; ms = std::nextafter (ms, 256.0f) + (ms - std::floor (ms)) * 1e-4f)
+            ASSERT_EQ (ms * q, (float) ((double) ms * rate * 0.001)) << rate << " " << ms;
+    }
+}
