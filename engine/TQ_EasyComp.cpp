@@ -151,20 +151,6 @@ void TQ_EasyComp::applyGains (const float* reduction, float* x, int count) const
     }
 }
 
-void TQ_EasyComp::processBlock (const float* key, float* x, int count) noexcept
-{
-    constexpr int run = 64;
-    alignas (16) float reduction[run + 4];
-
-    for (int start = 0; start < count; start += run)
-    {
-        const int n = std::min (run, count - start);
-        staticReductions (key + start, reduction, n);
-        detectRun (reduction, n);
-        applyGains (reduction, x + start, n);
-    }
-}
-
 void TQ_EasyComp::processPair (TQ_EasyComp& first, const float* firstKey, float* firstX,
                                TQ_EasyComp& second, const float* secondKey, float* secondX, int count) noexcept
 {

@@ -19,10 +19,8 @@ public:
     /** Smoothed gain reduction of the latest sample, dB. */
     virtual float getGainReduction() const noexcept;
 
-    /** processSample (key[i], x[i]) for each sample in turn, x replaced by the results. */
-    void processBlock (const float* key, float* x, int count) noexcept;
-
-    /** processBlock on two compressors at once (their work interleaves). */
+    /** processSample (key[i], x[i]) for each sample in turn on two compressors at once (their
+        work interleaves), x replaced by the results. */
     static void processPair (TQ_EasyComp& first, const float* firstKey, float* firstX,
                              TQ_EasyComp& second, const float* secondKey, float* secondX, int count) noexcept;
 
