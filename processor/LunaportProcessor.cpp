@@ -1,5 +1,7 @@
 #include "processor/LunaportProcessor.h"
 
+#include "editor/LunaportEditor.h"
+
 LunaportAudioProcessor::LunaportAudioProcessor()
     : AudioProcessor (BusesProperties()
                           .withInput ("Input", juce::AudioChannelSet::stereo(), true)
@@ -58,7 +60,7 @@ bool LunaportAudioProcessor::isMidiEffect() const { return false; }
 
 juce::AudioProcessorEditor* LunaportAudioProcessor::createEditor()
 {
-    return new juce::GenericAudioProcessorEditor (*this);
+    return new LunaportAudioProcessorEditor (*this);
 }
 
 bool LunaportAudioProcessor::hasEditor() const { return true; }

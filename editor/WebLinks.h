@@ -1,0 +1,38 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <optional>
+
+// The maker's web pages that the main menu opens. Each address comes from an environment
+// variable when that is set, else from a placeholder under the reserved example domain, so
+// an unconfigured build opens nothing real. Only http and https addresses are ever opened.
+namespace orvanta::weblinks
+{
+
+struct Link
+{
+    int menuItemId;
+    const char* environmentVariable;
+    const char* placeholder;
+};
+
+// By main-menu item id: website, online manual, video channel, social page, user group,
+// user area.
+inline constexpr Link links[] = {
+    { 1,   "LUNAPORT_WEBSITE_URL",      "https://orvanta.example/" },
+    { 2,   "LUNAPORT_MANUAL_URL",       "https://orvanta.example/manuals/lunaport-vx417" },
+    { 100, "LUNAPORT_VIDEO_URL",        "https://video.orvanta.example/" },
+    { 101, "LUNAPORT_SOCIAL_PAGE_URL",  "https://social.orvanta.example/orvanta" },
+    { 102, "LUNAPORT_SOCIAL_GROUP_URL", "https://social.orvanta.example/groups/orvanta-users" },
+    { 103, "LUNAPORT_USER_AREA_URL",    "https://orvanta.example/account" },
+};
+
+/** True for an absolute http or https address with a host (scheme compared without case). */
+bool isWebAddress (const juce::String& address);
+
+/** The address that a main-menu item opens, or nothing when the item has no link or the
+    configured address is not a web address. */
+std::optional<juce::URL> linkForMenuItem (int menuItemId);
+
+} // namespace orvanta::weblinks
