@@ -49,8 +49,13 @@ void TQ_Lunaport_Window::buttonClicked (juce::Button* button)
         if (button != &imageButtons[i])
             continue;
 
+        // Choosing a program turns the radio group's previous button off, and the class
+        // library reports that as a click too; only the button that is on chooses.
         if ((int) i < wc::delayProgramCount)
-            chooseDelayProgram ((int) i);
+        {
+            if (button->getToggleState())
+                chooseDelayProgram ((int) i);
+        }
         else
             toggleSwitch (wc::imageButtons[i].parameter);
 
