@@ -1,0 +1,264 @@
+// The editor on a real desktop: the operating system's message boxes and save dialog as the
+// product shows them, the main menu's popup, and the resize corner under the pointer. These
+// tests move the X pointer, so they run on an X server of their own: ctest runs them as
+// editor_tests_display under xvfb-run with LUNAPORT_EDITOR_DISPLAY_TESTS=1; by hand:
+//   LUNAPORT_EDITOR_DISPLAY_TESTS=1 xvfb-run -a build/tests/editor_tests --gtest_filter='EditorDisplayTest.*'
+// Anywhere else they are skipped.
+
+#include "BareXServer.h"
+#include "EditorTestSupport.h"
+
+using namespace editortest;
+namespace wc = orvanta::windowcontrols;
+
+namespace
+{
+const baretest::ScopedWindowManagerAtoms windowManagerAtoms;
+
+constexpr int left = juce::ModifierKeys::leftButtonModifier;
+
+bool pumpUntil (const std::function<bool()>& done, int timeoutMs = 5000)
+{
+    const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
+
+    while (! done())
+    {
+        if (juce::Time::getMillisecondCounter() > deadline)
+            return false;
+
+        pump (10);
+    }
+
+    return true;
+}
+
+template <typename T>
+T* findChild (juce::Component& parent)
+{
+    for (auto* child : parent.getChildren())
+    {
+        if (auto* found = dynamic_cast<T*> (child))
+            return found;
+
+        if (auto* deeper = findChild<T> (*child))
+            return deeper;
+    }
+
+    return nullptr;
+}
+
+juce::TextButton* buttonWithText (juce::Component& parent, const juce::String& text)
+{
+    for (auto* child : parent.getChildren())
+    {
+        if (auto* button = dynamic_cast<juce::TextButton*> (child); button != nullptr && button->getButtonText() == text)
+            return button;
+
+        if (auto* deeper = buttonWithText (*child, text))
+            return deeper;
+    }
+
+    return nullptr;
+}
+
+/** The box or dialog the user has to answer now. */
+template <typename T>
+T* modalOfType()
+{
+    return dynamic_cast<T*> (juce::Component::getCurrentlyModalComponent());
+}
+
+std::vector<juce::Component*> menuWindowsIn (juce::Component& parent)
+{
+    std::vector<juce::Component*> found;
+
+    for (auto* child : parent.getChildren())
+        if (child->getName() == "menu" && child->isVisible())
+            found.push_back (child);
+
+    return found;
+}
+} // namespace
+
+class EditorDisplayTest : public EditorTest
+{
+protected:
+    void SetUp() override
+    {
+        if (std::getenv ("LUNAPORT_EDITOR_DISPLAY_TESTS") == nullptr
+            || juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() == nullptr)
+            GTEST_SKIP() << "needs an X server of its own: see editor_tests_display";
+
+        EditorTest::SetUp();
+    }
+
+    void TearDown() override
+    {
+        while (auto* modal = juce::Component::getCurrentlyModalComponent())
+        {
+            modal->exitModalState (0);
+            pump();
+        }
+
+        EditorTest::TearDown();
+    }
+
+    /** The editor as its own desktop window, with the product's dialogs. */
+    LunaportAudioProcessorEditor& openOnDesktop()
+    {
+        auto& e = openEditor();
+        window().setDialogs (orvanta::nativeWindowDialogs());
+        e.addToDesktop (0);
+        e.setTopLeftPosition (80, 60);
+        e.setVisible (true);
+        e.toFront (true);
+        window().refreshWindow();
+        pump (50);
+        return e;
+    }
+
+    /** Feeds one pointer event at a position local to `target`, as the window system does. */
+    void pointer (juce::Component& target, juce::Point<int> local, int buttons)
+    {
+        if (buttons == 0)
+            juce::Desktop::setMousePosition (target.localPointToGlobal (local));
+
+        RealtimeModifiers::set (buttons);
+        const auto position = editor->getLocalPoint (&target, local.toFloat());
+        editor->getPeer()->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, position,
+                                             juce::ModifierKeys (buttons), juce::MouseInputSource::defaultPressure,
+                                             juce::MouseInputSource::defaultOrientation, juce::Time::currentTimeMillis());
+    }
+
+    void click (juce::Component& target, juce::Point<int> local)
+    {
+        pointer (target, local, 0);
+        pointer (target, local, left);
+        pointer (target, local, 0);
+    }
+};
+
+TEST_F (EditorDisplayTest, TheSystemBoxesRefuseAskAndAnswer)
+{
+    const auto init = writePreset (presetFile ("Factory/00 - INIT"), "00 - INIT");
+    const auto other = writePreset (presetFile ("Factory/Other"), "Other", { { ParamIndex::kFBK, 0.2f } });
+    openOnDesktop();
+    auto& w = window();
+
+    w.presetButtons[wc::delButton]->triggerClick();
+    ASSERT_TRUE (pumpUntil ([] { return modalOfType<juce::AlertWindow>() != nullptr; }));
+    auto* refusal = modalOfType<juce::AlertWindow>();
+    EXPECT_EQ (refusal->getName(), "FORBIDDEN");
+    EXPECT_EQ (refusal->getNumButtons(), 1);
+    refusal->triggerButtonClick ("OK");
+    ASSERT_TRUE (pumpUntil ([] { return juce::Component::getCurrentlyModalComponent() == nullptr; }));
+    EXPECT_TRUE (init.existsAsFile());
+
+    w.presetMenu.selectPreset (1);
+    pump();
+    w.presetButtons[wc::delButton]->triggerClick();
+    ASSERT_TRUE (pumpUntil ([] { return modalOfType<juce::AlertWindow>() != nullptr; }));
+    auto* question = modalOfType<juce::AlertWindow>();
+    EXPECT_EQ (question->getName(), "Delete preset");
+    EXPECT_EQ (question->getNumButtons(), 2);
+    question->triggerButtonClick ("OK");
+    ASSERT_TRUE (pumpUntil ([&other] { return ! other.exists(); }));
+    EXPECT_EQ (w.presetMenu.presetNames, juce::StringArray ({ "00 - INIT" }));
+
+    param (ParamIndex::kFBK).setValueNotifyingHost (0.9f);
+    w.presetButtons[wc::resetButton]->triggerClick();
+    ASSERT_TRUE (pumpUntil ([] { return modalOfType<juce::AlertWindow>() != nullptr; }));
+    EXPECT_EQ (modalOfType<juce::AlertWindow>()->getName(), "Reset preset?");
+    modalOfType<juce::AlertWindow>()->triggerButtonClick ("Cancel");
+    ASSERT_TRUE (pumpUntil ([] { return juce::Component::getCurrentlyModalComponent() == nullptr; }));
+    EXPECT_FLOAT_EQ (param (ParamIndex::kFBK).getValue(), 0.9f);
+}
+
+TEST_F (EditorDisplayTest, SavingThroughTheSystemSaveDialog)
+{
+    writePreset (presetFile ("Factory/00 - INIT"), "00 - INIT");
+    const auto userFolder = presetsFolder.getChildFile ("User");
+    userFolder.createDirectory();
+    processor->pluginSettings->lastPresetSaveFile = userFolder;
+    openOnDesktop();
+    param (ParamIndex::kTAP34).setValueNotifyingHost (0.125f);
+
+    window().presetButtons[wc::saveButton]->triggerClick();
+    ASSERT_TRUE (pumpUntil ([] { return modalOfType<juce::FileChooserDialogBox>() != nullptr; }));
+
+    auto* dialog = modalOfType<juce::FileChooserDialogBox>();
+    auto* browser = findChild<juce::FileBrowserComponent> (*dialog);
+    ASSERT_NE (browser, nullptr);
+    EXPECT_EQ (browser->getRoot(), userFolder) << "the dialog starts where the last preset was saved";
+    browser->setFileName ("Desk Patch");
+
+    auto* saveButton = buttonWithText (*dialog, "Save");
+    ASSERT_NE (saveButton, nullptr);
+    saveButton->triggerClick();
+
+    const auto saved = userFolder.getChildFile ("Desk Patch.orp");
+    ASSERT_TRUE (pumpUntil ([&saved] { return saved.existsAsFile(); }));
+    pump (50);
+
+    const auto document = orvanta::xmlfiles::parseFile (saved);
+    ASSERT_NE (document, nullptr);
+    EXPECT_EQ (document->getStringAttribute ("presetName"), "Desk Patch");
+    EXPECT_FLOAT_EQ ((float) document->getDoubleAttribute ("Tap3-4"), 0.125f);
+    EXPECT_EQ (window().presetMenu.getText(), "Desk Patch");
+}
+
+TEST_F (EditorDisplayTest, TheMainMenuOpensInsideTheWindowAndSizesTheEditor)
+{
+    auto& e = openOnDesktop();
+    auto& w = window();
+    w.setDialogs (std::make_unique<FakeDialogs> (dialogs));
+
+    click (w.mainMenu, w.mainMenu.getLocalBounds().getCentre());
+    ASSERT_TRUE (pumpUntil ([&w] { return ! menuWindowsIn (w).empty(); }));
+    auto* menu = menuWindowsIn (w).front();
+
+    // Down to "Size" (the sixth entry that is not a separator), into it, down to "Big".
+    for (int i = 0; i < 6; ++i)
+        menu->keyPressed (juce::KeyPress (juce::KeyPress::downKey));
+
+    menu->keyPressed (juce::KeyPress (juce::KeyPress::rightKey));
+    ASSERT_TRUE (pumpUntil ([&w] { return menuWindowsIn (w).size() == 2; }));
+    auto* sizes = menuWindowsIn (w).back();
+    sizes->keyPressed (juce::KeyPress (juce::KeyPress::downKey));
+    sizes->keyPressed (juce::KeyPress (juce::KeyPress::downKey));
+    sizes->keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
+
+    ASSERT_TRUE (pumpUntil ([&e] { return e.getWidth() == 1698; }));
+    EXPECT_EQ (e.getHeight(), 601);
+    EXPECT_TRUE (pumpUntil ([&w] { return w.mainMenu.getSelectedId() == 0; }));
+
+    // The first entry opens the maker's website.
+    click (w.mainMenu, w.mainMenu.getLocalBounds().getCentre());
+    ASSERT_TRUE (pumpUntil ([&w] { return ! menuWindowsIn (w).empty(); }));
+    menu = menuWindowsIn (w).front();
+    menu->keyPressed (juce::KeyPress (juce::KeyPress::downKey));
+    menu->keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
+    ASSERT_TRUE (pumpUntil ([this] { return ! dialogs->openedLinks.empty(); }));
+    EXPECT_EQ (dialogs->openedLinks.front().toString (true), "https://orvanta.example/");
+}
+
+TEST_F (EditorDisplayTest, TheResizeCornerShowsUnderThePointerAndRestoresTheDefaultSize)
+{
+    processor->CurrentWidth = 1698;
+    processor->CurrentHeight = 601;
+    auto& e = openOnDesktop();
+    auto& corner = *e.resizeCorner;
+    const juce::Point<int> inside (10, 10);
+
+    pointer (corner, inside, 0);
+    ASSERT_TRUE (pumpUntil ([&corner] { return corner.getAlpha() == 1.0f; }));
+
+    pointer (*e.mainWindow, { 400, 300 }, 0);
+    ASSERT_TRUE (pumpUntil ([&corner] { return corner.getAlpha() == 0.0f; }));
+
+    click (corner, inside);
+    pointer (corner, inside, left);
+    pointer (corner, inside, 0);
+    ASSERT_TRUE (pumpUntil ([&e] { return e.getWidth() == 1132; }));
+    EXPECT_EQ (e.getHeight(), 401);
+}
