@@ -2,13 +2,20 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include "../editor/BareXServer.h"
+
+#include <atomic>
 #include <cstdlib>
+#include <thread>
 
 // Loads the built plug-in bundles through JUCE's VST3 and LV2 hosting, as a DAW would, and
-// checks what a host sees: identity, layouts, parameters, tail, audio and state.
+// checks what a host sees: identity, layouts, parameters, tail, audio, state and the editor.
 
 namespace
 {
+// The editor tests open real windows; under xvfb-run the server has no window manager.
+const baretest::ScopedWindowManagerAtoms windowManagerAtoms;
+
 struct Format
 {
     const char* name;
@@ -219,6 +226,98 @@ TEST_P (HostTest, StateRoundTripsThroughTheHostInterface)
     EXPECT_FLOAT_EQ (parameterNamed (*other, "Mix")->getValue(), 0.25f);
     EXPECT_FLOAT_EQ (parameterNamed (*other, "Delay Programs")->getValue(), 3.0f / 7.0f);
     EXPECT_EQ (stateOf (*other), saved);
+}
+
+// The host opens the plug-in's editor in a window of its own and closes it again, several
+// times, while its audio thread keeps processing and the host automates a parameter: what a
+// DAW does when the user opens and closes the plug-in window during playback.
+TEST_P (HostTest, EditorOpensAndClosesRepeatedlyWhileAudioRuns)
+{
+    if (std::getenv ("DISPLAY") == nullptr || juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() == nullptr)
+        GTEST_SKIP() << "needs an X server (run under xvfb-run)";
+
+    ASSERT_TRUE (plugin->hasEditor());
+    plugin->setPlayConfigDetails (2, 2, 48000.0, 256);
+    plugin->prepareToPlay (48000.0, 256);
+
+    auto* mix = parameterNamed (*plugin, "Mix");
+    ASSERT_NE (mix, nullptr);
+
+    std::atomic<bool> running { true };
+    std::atomic<bool> allFinite { true };
+    std::atomic<int> blocks { 0 };
+
+    std::thread audio ([&]
+    {
+        juce::AudioBuffer<float> buffer (2, 256);
+        juce::MidiBuffer midi;
+        juce::Random random (3);
+
+        while (running.load())
+        {
+            for (int ch = 0; ch < 2; ++ch)
+                for (int i = 0; i < buffer.getNumSamples(); ++i)
+                    buffer.setSample (ch, i, random.nextFloat() * 0.5f - 0.25f);
+
+            plugin->processBlock (buffer, midi);
+
+            for (int ch = 0; ch < 2; ++ch)
+                for (int i = 0; i < buffer.getNumSamples(); ++i)
+                    if (! std::isfinite (buffer.getSample (ch, i)))
+                        allFinite = false;
+
+            ++blocks;
+            std::this_thread::sleep_for (std::chrono::milliseconds (2));
+        }
+    });
+
+    for (int round = 0; round < 4; ++round)
+    {
+        SCOPED_TRACE (round);
+        std::unique_ptr<juce::AudioProcessorEditor> editor (plugin->createEditorIfNeeded());
+        ASSERT_NE (editor, nullptr);
+
+        editor->setTopLeftPosition (40 + 20 * round, 40);
+        editor->addToDesktop (juce::ComponentPeer::windowIsTemporary);
+        editor->setVisible (true);
+
+        // Long enough for the plug-in to build its window and refresh it a few times.
+        const auto deadline = juce::Time::getMillisecondCounter() + 400;
+        int step = 0;
+
+        while (juce::Time::getMillisecondCounter() < deadline)
+        {
+            mix->setValueNotifyingHost ((float) (step++ % 10) / 10.0f);
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+        }
+
+        // The plug-in's editor opens at its default size, and the host's window takes it.
+        EXPECT_EQ (editor->getWidth(), 1132);
+        EXPECT_EQ (editor->getHeight(), 401);
+
+        // As a host closes its plug-in window: the window goes, the plug-in's view with it.
+        editor.reset();
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+        EXPECT_EQ (plugin->getActiveEditor(), nullptr);
+    }
+
+    running = false;
+    audio.join();
+
+    EXPECT_GT (blocks.load(), 10);
+    EXPECT_TRUE (allFinite.load());
+    plugin->releaseResources();
+
+    // Inside the plug-in, JUCE's image cache keeps the window's pictures for five seconds
+    // after their last use and checks every two seconds on a timer of its own. When the
+    // plug-in is unloaded before that timer has stopped, JUCE's shutdown deletes it from the
+    // host's thread, which since the window closed is no longer the plug-in's message thread
+    // (a debug assertion of JUCE's, and a race inside JUCE). A host keeps the instance longer
+    // than this; the test waits for the cache to empty before the fixture unloads it.
+    const auto cacheDrained = juce::Time::getMillisecondCounter() + 8000;
+
+    while (juce::Time::getMillisecondCounter() < cacheDrained)
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
 }
 
 INSTANTIATE_TEST_SUITE_P (Formats, HostTest, ::testing::ValuesIn (formats),

@@ -15,6 +15,7 @@ target_compile_definitions(host_tests PRIVATE
     JUCE_USE_FLAC=0
     JUCE_USE_OGGVORBIS=0
     JUCE_DISPLAY_SPLASH_SCREEN=0
+    JUCE_MODAL_LOOPS_PERMITTED=1
     JucePlugin_LV2URI="${LUNAPORT_LV2_URI}")
 
 target_link_libraries(host_tests PRIVATE
