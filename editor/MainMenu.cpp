@@ -43,6 +43,14 @@ void TQ_Lunaport_Window::comboBoxChanged (juce::ComboBox* box)
                     dialogs->openLink (*link);
                 break;
 
+            case about:
+                aboutOverlay.setVisible (true);
+                break;
+
+            case settings:
+                settingsWindow.openSettingsWindow();
+                break;
+
             case smallSize:
             case defaultSize:
             case bigSize:

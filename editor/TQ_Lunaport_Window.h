@@ -4,13 +4,16 @@
 
 #include "controls/FilmStripKnob.h"
 #include "controls/PluginLookAndFeel.h"
+#include "controls/TQ_AboutGUI.h"
 #include "controls/TQ_Animation.h"
 #include "controls/TQ_ColorKnob.h"
 #include "controls/TQ_ComboBox.h"
 #include "controls/TQ_ImageButton.h"
+#include "controls/TQ_NewsFeedComponent.h"
 #include "controls/TQ_PresetMenu.h"
 #include "controls/TQ_ResizableLabel.h"
 #include "controls/TQ_ScaledImage.h"
+#include "controls/TQ_SettingsWindow.h"
 #include "controls/TQ_TextButton.h"
 #include "controls/TQ_VX417_AgeKnob.h"
 #include "editor/WindowControls.h"
@@ -69,6 +72,8 @@ public:
     juce::Image backgroundImage;
     orvanta::TQ_ScaledImage pluginBackground;
     std::unique_ptr<pluginLookAndFeel> windowLookAndFeel;
+    orvanta::TQ_NewAboutComponent aboutOverlay;
+    orvanta::TQ_SettingsWindow settingsWindow;
     std::unique_ptr<juce::Drawable> logo;
     orvanta::TQ_ComboBox mainMenu;
     std::array<std::unique_ptr<TQ_TextButton>, 7> presetButtons;
@@ -86,6 +91,7 @@ public:
     juce::Array<TQ_Animation*> animationList;
     juce::Array<orvanta::TQ_ImageButton*> imageButtonList;
     juce::Array<orvanta::TQ_ColorKnob*> colourKnobList;
+    std::unique_ptr<orvanta::TQ_NewsFeedComponent> newsButton;
     bool newsCopied = false;
     bool readStateSaved = false;
     juce::String shownPresetName;
@@ -114,6 +120,7 @@ private:
     void buildPresetMenu();
     void buildPresetButtons();
     void buildVersionLabel();
+    void buildNewsButton();
     void buildDisplays();
     void buildFilmStripKnobs();
     void buildImageButtons();
@@ -147,6 +154,7 @@ private:
 
     // Refresh steps (WindowRefresh.cpp).
     void synchroniseLocks();
+    void refreshNewsfeed();
     void clearAllLocks();
     void refreshControls();
     void refreshHelpTexts();

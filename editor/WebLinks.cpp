@@ -1,25 +1,11 @@
 #include "editor/WebLinks.h"
 
+#include "controls/BrowserLink.h"
+
 namespace orvanta::weblinks
 {
 
-bool isWebAddress (const juce::String& address)
-{
-    const auto trimmed = address.trim();
-
-    if (trimmed != address || trimmed.containsAnyOf (" \t\r\n"))
-        return false;
-
-    const auto scheme = trimmed.upToFirstOccurrenceOf ("://", false, false).toLowerCase();
-
-    if (scheme != "http" && scheme != "https")
-        return false;
-
-    const juce::URL url (trimmed);
-    return url.isWellFormed() && url.getDomain().isNotEmpty();
-}
-
-std::optional<juce::URL> linkForMenuItem (int menuItemId)
+std::optional<juce::String> linkForMenuItem (int menuItemId)
 {
     for (const auto& link : links)
     {
@@ -28,10 +14,10 @@ std::optional<juce::URL> linkForMenuItem (int menuItemId)
 
         const auto address = juce::SystemStats::getEnvironmentVariable (link.environmentVariable, link.placeholder);
 
-        if (! isWebAddress (address))
+        if (! browser::isWebAddress (address))
             return std::nullopt;
 
-        return juce::URL (address);
+        return address;
     }
 
     return std::nullopt;

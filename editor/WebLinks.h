@@ -28,11 +28,8 @@ inline constexpr Link links[] = {
     { 103, "LUNAPORT_USER_AREA_URL",    "https://orvanta.example/account" },
 };
 
-/** True for an absolute http or https address with a host (scheme compared without case). */
-bool isWebAddress (const juce::String& address);
-
 /** The address that a main-menu item opens, or nothing when the item has no link or the
-    configured address is not a web address. */
-std::optional<juce::URL> linkForMenuItem (int menuItemId);
+    configured address is not an http or https address. */
+std::optional<juce::String> linkForMenuItem (int menuItemId);
 
 } // namespace orvanta::weblinks

@@ -22,10 +22,14 @@ juce::Font fontFor (wc::Glyph face, float height)
 
 TQ_Lunaport_Window::TQ_Lunaport_Window (LunaportAudioProcessor& p)
     : processor (p),
+      settingsWindow (*this, *p.pluginSettings),
       dialogs (orvanta::nativeWindowDialogs())
 {
     presetNamePending = (juce::uint32) (juce::Time::getMillisecondCounter() - processor.constructionTimeMs) < presetNamePendingMs;
     shownPresetName = processor.getPresetName();
+
+    aboutOverlay.aboutPanel.setAboutTexts();
+    settingsWindow.settingsGUI.updateRowVisibility();
 
     windowLookAndFeel = std::make_unique<pluginLookAndFeel>();
     setLookAndFeel (windowLookAndFeel.get());
@@ -65,6 +69,7 @@ TQ_Lunaport_Window::TQ_Lunaport_Window (LunaportAudioProcessor& p)
     buildPresetMenu();
     buildPresetButtons();
     buildVersionLabel();
+    buildNewsButton();
 
     backgroundImage = orvanta::pictures::load (orvanta::PictureId::frontPanel);
     addAndMakeVisible (pluginBackground);
@@ -77,6 +82,8 @@ TQ_Lunaport_Window::TQ_Lunaport_Window (LunaportAudioProcessor& p)
     buildCaptions();
     buildRoutingToggles();
     restoreLocks();
+
+    addChildComponent (aboutOverlay);
 }
 
 TQ_Lunaport_Window::~TQ_Lunaport_Window()
@@ -203,6 +210,17 @@ void TQ_Lunaport_Window::buildVersionLabel()
     versionLabel.setJustificationType (juce::Justification::right);
     versionLabel.setLookAndFeel (windowLookAndFeel.get());
     versionLabel.setColour (juce::Label::textColourId, textColour);
+}
+
+void TQ_Lunaport_Window::buildNewsButton()
+{
+    newsButton = std::make_unique<orvanta::TQ_NewsFeedComponent> (textColour);
+    addAndMakeVisible (*newsButton);
+    newsButton->setVisible (processor.newsfeedProcessor.newsfeedEnabled);
+    newsButton->helpBubbleEnabled = true;
+    newsButton->helpBubbleParent = this;
+    newsButton->helpText = "News";
+    newsButton->glyphFontSize = 24;
 }
 
 void TQ_Lunaport_Window::buildDisplays()

@@ -1,5 +1,7 @@
 #include "editor/WindowDialogs.h"
 
+#include "controls/BrowserLink.h"
+
 namespace orvanta
 {
 namespace
@@ -40,9 +42,9 @@ public:
                                                      }));
     }
 
-    bool openLink (const juce::URL& link) override
+    bool openLink (const juce::String& address) override
     {
-        return link.launchInDefaultBrowser();
+        return orvanta::browser::openWebAddress (address);
     }
 
 private:

@@ -32,8 +32,9 @@ public:
     virtual void askOkCancel (const juce::String& title, const juce::String& message,
                               std::function<void (bool)> onAnswer) = 0;
 
-    /** Opens a web address in the default browser; false when nothing was opened. */
-    virtual bool openLink (const juce::URL& link) = 0;
+    /** Opens a web address in the default browser; false when nothing was opened (also for
+        anything that is not an http or https address). */
+    virtual bool openLink (const juce::String& address) = 0;
 };
 
 /** The system's boxes, save dialog and browser. */

@@ -39,6 +39,7 @@ int centredOn (const juce::Rectangle<int>& anchor, int height)
 
 void TQ_Lunaport_Window::resized()
 {
+    aboutOverlay.setBounds (boundsOf ("aboutOverlay"));
     placeLogo();
     placeHeader();
     placeBackground();
@@ -87,6 +88,9 @@ void TQ_Lunaport_Window::placeHeader()
                                                                            : orvanta::fonts::bold (spec.layoutFontHeight);
         button.setBounds (boundsOf (spec.name));
     }
+
+    if (processor.newsfeedProcessor.newsfeedEnabled)
+        newsButton->setBounds (boundsOf ("newsButton"));
 
     versionLabel.setFont (orvanta::fonts::regular (wc::versionFontHeight));
     versionLabel.setBounds (boundsOf ("pluginVersion"));

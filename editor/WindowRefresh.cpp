@@ -17,6 +17,7 @@ void TQ_Lunaport_Window::refreshWindow()
     }
 
     synchroniseLocks();
+    refreshNewsfeed();
 
     versionLabel.setText (versionText(), juce::dontSendNotification);
 
@@ -66,6 +67,40 @@ void TQ_Lunaport_Window::synchroniseLocks()
 }
 
 //==============================================================================
+void TQ_Lunaport_Window::refreshNewsfeed()
+{
+    auto& news = processor.newsfeedProcessor;
+
+    if (! news.newsfeedEnabled)
+        return;
+
+    // The fetched list, once per window; the fetch and the merge have finished writing it.
+    if (news.newsLoaded && ! newsCopied)
+    {
+        newsButton->newsItems = news.newsItems;
+        newsButton->repaint();
+        newsButton->badge.count = news.unreadCount;
+        newsButton->badge.repaint();
+        newsButton->repaint();
+        newsCopied = true;
+        newsButton->readStates = news.readStates;
+    }
+
+    // The news menu was looked at: everything counts as read from now on, once per window.
+    if (newsButton->menuViewed && ! readStateSaved)
+    {
+        if (news.hasUnreadNews)
+            news.markAllNewsRead();
+
+        newsButton->badge.count = news.unreadCount;
+        newsButton->badge.repaint();
+        newsButton->repaint();
+        readStateSaved = true;
+        newsButton->readStates = news.readStates;
+        repaint();
+    }
+}
+
 void TQ_Lunaport_Window::refreshControls()
 {
     auto value = [this] (int index) { return parameter (index).getValue(); };

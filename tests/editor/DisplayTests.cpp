@@ -239,7 +239,7 @@ TEST_F (EditorDisplayTest, TheMainMenuOpensInsideTheWindowAndSizesTheEditor)
     menu->keyPressed (juce::KeyPress (juce::KeyPress::downKey));
     menu->keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
     ASSERT_TRUE (pumpUntil ([this] { return ! dialogs->openedLinks.empty(); }));
-    EXPECT_EQ (dialogs->openedLinks.front().toString (true), "https://orvanta.example/");
+    EXPECT_EQ (dialogs->openedLinks.front(), "https://orvanta.example/");
 }
 
 TEST_F (EditorDisplayTest, TheResizeCornerShowsUnderThePointerAndRestoresTheDefaultSize)

@@ -39,7 +39,7 @@ struct DialogLog
 
     std::vector<Request> requests;
     std::deque<std::function<void (bool)>> pendingAnswers;
-    std::vector<juce::URL> openedLinks;
+    std::vector<juce::String> openedLinks;
 
     /** The file the save dialog returns; File() stands for Cancel. */
     juce::File fileToSave;
@@ -95,9 +95,9 @@ public:
         log->pendingAnswers.push_back (std::move (onAnswer));
     }
 
-    bool openLink (const juce::URL& link) override
+    bool openLink (const juce::String& address) override
     {
-        log->openedLinks.push_back (link);
+        log->openedLinks.push_back (address);
         return true;
     }
 

@@ -1,7 +1,5 @@
 #include "EditorTestSupport.h"
 
-#include "editor/WebLinks.h"
-
 #include <cstdlib>
 
 using namespace editortest;
@@ -72,8 +70,8 @@ TEST_F (EditorTest, LinkEntriesOpenTheConfiguredWebAddressesOnly)
     }
 
     ASSERT_EQ (dialogs->openedLinks.size(), 2u);
-    EXPECT_EQ (dialogs->openedLinks[0].toString (true), "https://www.example.org/lunaport");
-    EXPECT_EQ (dialogs->openedLinks[1].toString (true), "https://orvanta.example/manuals/lunaport-vx417") << "placeholder";
+    EXPECT_EQ (dialogs->openedLinks[0], "https://www.example.org/lunaport");
+    EXPECT_EQ (dialogs->openedLinks[1], "https://orvanta.example/manuals/lunaport-vx417") << "placeholder";
 
     // Anything but http or https opens nothing.
     for (const char* address : { "file:///etc/passwd", "javascript:alert(1)", "ftp://example.org/", "smb://host/share",
@@ -89,20 +87,6 @@ TEST_F (EditorTest, LinkEntriesOpenTheConfiguredWebAddressesOnly)
 
     EXPECT_EQ (dialogs->openedLinks.size(), 5u);
     EXPECT_EQ (window().mainMenu.getSelectedId(), 0);
-}
-
-TEST (WebLinks, OnlyHttpAndHttpsAddressesWithAHostCount)
-{
-    using orvanta::weblinks::isWebAddress;
-
-    EXPECT_TRUE (isWebAddress ("https://orvanta.example/"));
-    EXPECT_TRUE (isWebAddress ("HTTP://example.org/a?b=c"));
-    EXPECT_FALSE (isWebAddress ("file:///tmp/x.html"));
-    EXPECT_FALSE (isWebAddress ("mailto:someone@example.org"));
-    EXPECT_FALSE (isWebAddress ("example.org"));
-    EXPECT_FALSE (isWebAddress ("http://"));
-    EXPECT_FALSE (isWebAddress ("http://exa mple.org"));
-    EXPECT_FALSE (isWebAddress (""));
 }
 
 TEST_F (EditorTest, ChoosingAPresetLoadsItOnlyWhenAnotherEntryIsChosen)
