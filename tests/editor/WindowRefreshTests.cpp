@@ -1,5 +1,9 @@
 #include "EditorTestSupport.h"
 
+#include "editor/MeterScale.h"
+
+#include <limits>
+
 using namespace editortest;
 namespace wc = orvanta::windowcontrols;
 
@@ -178,4 +182,19 @@ TEST_F (RefreshTest, TheFirstTickShowsThePresetNameOnce)
     pump();
     EXPECT_EQ (w.presetMenu.getText(), "Two") << "only the first tick";
     EXPECT_EQ (w.versionLabel.getText(), " - v1.4");
+}
+
+TEST (MeterScale, LevelsInDecibelsWithAFloorOfMinusSixty)
+{
+    using orvanta::meterscale::decibels;
+
+    const struct { float level, db; } rows[] = {
+        { 1.0f, 0.0f }, { 0.01f, -40.0f }, { 0.001f, -60.0f }, { 0.0001f, -60.0f },
+        { 0.0f, -60.0f }, { -0.5f, -60.0f }, { 0.5f, -6.0206f },
+    };
+
+    for (const auto& row : rows)
+        EXPECT_NEAR (decibels (row.level), row.db, 1.0e-4f) << row.level;
+
+    EXPECT_EQ (decibels (std::numeric_limits<float>::quiet_NaN()), -60.0f);
 }
