@@ -262,3 +262,46 @@ TEST_F (EditorDisplayTest, TheResizeCornerShowsUnderThePointerAndRestoresTheDefa
     ASSERT_TRUE (pumpUntil ([&e] { return e.getWidth() == 1132; }));
     EXPECT_EQ (e.getHeight(), 401);
 }
+
+TEST_F (EditorDisplayTest, ClosingTheEditorWithItsMenusOpenLeavesNothingBehind)
+{
+    writePreset (presetFile ("Factory/00 - INIT"), "00 - INIT");
+    openOnDesktop();
+    auto& w = window();
+
+    click (w.mainMenu, w.mainMenu.getLocalBounds().getCentre());
+    ASSERT_TRUE (pumpUntil ([&w] { return ! menuWindowsIn (w).empty(); }));
+    closeEditor();
+    pump (50);
+    EXPECT_EQ (juce::PopupMenu::dismissAllActiveMenus(), false) << "no menu is left open";
+
+    openOnDesktop();
+    auto& knob = *window().filmStripKnobs[3];
+    pointer (knob, knob.getLocalBounds().getCentre(), 0);
+    pointer (knob, knob.getLocalBounds().getCentre(), juce::ModifierKeys::rightButtonModifier);
+    pointer (knob, knob.getLocalBounds().getCentre(), 0);
+    ASSERT_TRUE (pumpUntil ([this] { return ! menuWindowsIn (window()).empty(); }));
+
+    closeEditor();
+    pump (50);
+    EXPECT_EQ (juce::PopupMenu::dismissAllActiveMenus(), false);
+
+    // A question still open when the editor closes is answered into nothing.
+    const auto other = writePreset (presetFile ("Factory/Other"), "Other");
+    openOnDesktop();
+    window().presetMenu.selectPreset (1);
+    pump();
+    window().presetButtons[wc::delButton]->triggerClick();
+    ASSERT_TRUE (pumpUntil ([] { return modalOfType<juce::AlertWindow>() != nullptr; }));
+    closeEditor();
+    modalOfType<juce::AlertWindow>()->triggerButtonClick ("OK");
+    ASSERT_TRUE (pumpUntil ([] { return juce::Component::getCurrentlyModalComponent() == nullptr; }));
+    EXPECT_TRUE (other.existsAsFile());
+
+    // The save dialog goes with the editor.
+    openOnDesktop();
+    window().presetButtons[wc::saveButton]->triggerClick();
+    ASSERT_TRUE (pumpUntil ([] { return modalOfType<juce::FileChooserDialogBox>() != nullptr; }));
+    closeEditor();
+    EXPECT_TRUE (pumpUntil ([] { return juce::Component::getCurrentlyModalComponent() == nullptr; }));
+}
