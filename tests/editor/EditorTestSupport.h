@@ -303,11 +303,20 @@ protected:
         RealtimeModifiers::set (0);
     }
 
-    LunaportAudioProcessorEditor& openEditor()
+    enum class FirstTick { now, pending };
+
+    /** Opens the editor. Its first refresh tick shows the preset name once more (for a
+        processor younger than half a second); by default that tick runs here, so that it
+        cannot land in the middle of a test. */
+    LunaportAudioProcessorEditor& openEditor (FirstTick firstTick = FirstTick::now)
     {
         editor.reset (dynamic_cast<LunaportAudioProcessorEditor*> (processor->createEditor()));
         EXPECT_NE (editor, nullptr);
         editor->mainWindow->setDialogs (std::make_unique<FakeDialogs> (dialogs));
+
+        if (firstTick == FirstTick::now)
+            editor->mainWindow->refreshWindow();
+
         return *editor;
     }
 

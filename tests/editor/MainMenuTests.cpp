@@ -143,7 +143,9 @@ TEST_F (EditorTest, OpeningTheEditorShowsTheCurrentPresetWithoutLoadingIt)
     writePreset (presetFile ("Factory/04 - INIT"), "04 - INIT", { { ParamIndex::kFBK, 0.9f } });
     writePreset (presetFile ("User/00 - INIT"), "00 - INIT", { { ParamIndex::kFBK, 0.9f } });
 
-    // Fresh processor without preset name: INIT is shown (entry 4 here), nothing is loaded.
+    // No preset name and no preset loaded yet: INIT is shown (entry 4 here), nothing is loaded.
+    // (The processor is older than half a second, so no first-tick rule runs again.)
+    processor->constructionTimeMs -= 600;
     param (ParamIndex::kFBK).setValueNotifyingHost (0.25f);
     openEditor();
     pump();

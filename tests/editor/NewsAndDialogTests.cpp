@@ -66,7 +66,7 @@ protected:
 TEST_F (NewsTest, TheButtonGetsTheNewsOnceAndTheStoreIsMarkedReadAfterTheMenuWasViewed)
 {
     prepareStore();
-    openEditor().stopTimer();
+    openEditor (FirstTick::pending).stopTimer();
     auto& w = window();
     auto& button = *w.newsButton;
 
@@ -125,7 +125,7 @@ TEST_F (NewsTest, AWindowOpenedLaterRewritesOnlyWhenItsMenuWasViewedWithUnreadNe
     ASSERT_FALSE (processor->newsfeedProcessor.hasUnreadNews);
     const auto before = store.loadFileAsString();
 
-    openEditor().stopTimer();
+    openEditor (FirstTick::pending).stopTimer();
     window().refreshWindow();
     EXPECT_EQ (window().newsButton->badge.count, 0);
 
@@ -141,7 +141,7 @@ TEST_F (NewsTest, WithTheNewsfeedDisabledTheButtonStaysHiddenAndUnplaced)
     prepareStore();
     processor->newsfeedProcessor.newsfeedEnabled = false;
 
-    openEditor().stopTimer();
+    openEditor (FirstTick::pending).stopTimer();
     auto& button = *window().newsButton;
     window().refreshWindow();
     button.menuViewed = true;

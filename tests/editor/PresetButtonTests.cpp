@@ -25,7 +25,6 @@ protected:
 
         processor->setPresetName (juce::String::charToString ((juce::juce_wchar) ('A' + current)));
         openEditor();
-        window().refreshWindow();   // the first tick, so it does not come in the middle of a test
         pump();
         ASSERT_EQ (menu().presetPaths.size(), 5);
         ASSERT_EQ (menu().presetIndex, current);
@@ -64,7 +63,6 @@ TEST_F (PresetActionTest, PreviousAndNextStepThroughTheListAndLoad)
 TEST_F (PresetActionTest, PreviousWithAnEmptyListDoesNothing)
 {
     openEditor();
-    window().refreshWindow();
     pump();
     menu().presetIndex = 0;
 

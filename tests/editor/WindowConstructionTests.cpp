@@ -127,7 +127,7 @@ TEST_F (EditorTest, KnobsAreBoundToTheirParametersAndReturnToTheDefaultOnDoubleC
 
 TEST_F (EditorTest, DisplaysButtonsAndCaptionsAreBuiltAsThePanelNeedsThem)
 {
-    openEditor();
+    openEditor (FirstTick::pending);
     auto& w = window();
 
     for (size_t i = 0; i < wc::displays.size(); ++i)
@@ -241,12 +241,12 @@ TEST_F (EditorTest, LocksFromAnEarlierWindowComeBack)
 
 TEST_F (EditorTest, PresetNameIsShownAgainOnTheFirstTickOnlyForAFreshProcessor)
 {
-    openEditor();
+    openEditor (FirstTick::pending);
     EXPECT_TRUE (window().presetNamePending);
     closeEditor();
 
     processor->constructionTimeMs -= 600;
-    openEditor();
+    openEditor (FirstTick::pending);
     EXPECT_FALSE (window().presetNamePending);
 }
 

@@ -13,7 +13,7 @@ protected:
     /** The editor with its timer stopped: each tick is the test's own refreshWindow call. */
     TQ_Lunaport_Window& openWithoutTimer()
     {
-        openEditor().stopTimer();
+        openEditor (FirstTick::pending).stopTimer();
         return window();
     }
 
