@@ -1,5 +1,7 @@
 #include "editor/TQ_Lunaport_Window.h"
 
+#include "editor/MeterScale.h"
+
 // The 50 ms tick that brings the processor's state to the panel: preset label, lock flags
 // (the one thing that goes the other way), newsfeed, and every control from its parameter.
 // Everything here is set without notification, so nothing calls back into the listeners
@@ -111,6 +113,10 @@ void TQ_Lunaport_Window::refreshControls()
 
     for (size_t i = 0; i < filmStripKnobs.size(); ++i)
         filmStripKnobs[i]->setValue (value (wc::filmStripKnobs[i].parameter), juce::dontSendNotification);
+
+    // The output level is written by the audio thread; a value a tick old is harmless.
+    const auto level = processor.engine.meterLevel.load (std::memory_order_relaxed);
+    animations[wc::meterAnimation]->setValue (orvanta::meterscale::decibels (level), juce::dontSendNotification);
 
     animations[wc::programAnimation]->setValue (value (ParamIndex::kDELPROG), juce::dontSendNotification);
     animations[wc::powerLedAnimation]->setValue (above (ParamIndex::kPOWER) ? 1.0 : 0.0, juce::dontSendNotification);

@@ -198,3 +198,54 @@ TEST (MeterScale, LevelsInDecibelsWithAFloorOfMinusSixty)
 
     EXPECT_EQ (decibels (std::numeric_limits<float>::quiet_NaN()), -60.0f);
 }
+
+TEST_F (RefreshTest, TheMeterShowsTheOutputLevelInDecibels)
+{
+    auto& w = openWithoutTimer();
+    auto& meter = *w.animations[wc::meterAnimation];
+
+    const struct { float level; double shown; int frame; } rows[] = {
+        { 1.0f, 0.0, 4 }, { 0.5f, -6.0, 3 }, { 0.1f, -20.0, 1 }, { 0.01f, -30.0, 0 },
+        { 0.0f, -30.0, 0 }, { -0.2f, -30.0, 0 }, { std::numeric_limits<float>::quiet_NaN(), -30.0, 0 },
+    };
+
+    for (const auto& row : rows)
+    {
+        processor->engine.meterLevel.store (row.level);
+        w.refreshWindow();
+        EXPECT_NEAR (meter.getValue(), row.shown, 0.001) << row.level;
+        EXPECT_EQ (meter.getCurrentFrameIndex(), row.frame) << row.level;
+    }
+}
+
+TEST_F (RefreshTest, TheMeterFollowsTheAudio)
+{
+    auto& w = openWithoutTimer();
+    auto& meter = *w.animations[wc::meterAnimation];
+    processor->prepareToPlay (48000.0, 512);
+
+    juce::AudioBuffer<float> buffer (2, 512);
+    juce::MidiBuffer midi;
+
+    for (int block = 0; block < 40; ++block)
+    {
+        for (int ch = 0; ch < 2; ++ch)
+            for (int i = 0; i < buffer.getNumSamples(); ++i)
+                buffer.setSample (ch, i, 0.9f * std::sin (0.05f * (float) (block * 512 + i)));
+
+        processor->processBlock (buffer, midi);
+    }
+
+    w.refreshWindow();
+    EXPECT_GT (meter.getValue(), -30.0) << "a loud signal lights the meter";
+
+    for (int block = 0; block < 400; ++block)
+    {
+        buffer.clear();
+        processor->processBlock (buffer, midi);
+    }
+
+    w.refreshWindow();
+    EXPECT_EQ (meter.getCurrentFrameIndex(), 0) << "silence lets it fall back";
+    processor->releaseResources();
+}
