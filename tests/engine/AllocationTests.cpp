@@ -6,18 +6,20 @@
 #include <cstdlib>
 #include <new>
 
-// Counts every heap allocation made while `counting` is set: the global operator new (all
-// forms) and, outside sanitizer builds (whose runtimes own the allocator), malloc itself.
-// This file replaces those functions for the whole engine test program.
+// Counts every heap allocation made on the counting thread while it counts: the global
+// operator new (all forms) and, outside sanitizer builds (whose runtimes own the allocator),
+// malloc itself. Other threads of the process (the newsfeed thread, timers) allocate as they
+// please and are not the audio path's doing. This file replaces those functions for the whole
+// engine test program.
 
 namespace
 {
-std::atomic<bool> counting { false };
+thread_local bool counting = false;   // constant-initialised: safe to read inside malloc
 std::atomic<long> allocations { 0 };
 
 void noteAllocation() noexcept
 {
-    if (counting.load (std::memory_order_relaxed))
+    if (counting)
         allocations.fetch_add (1, std::memory_order_relaxed);
 }
 
