@@ -4,6 +4,7 @@
 // apart by colour, synthetic mouse events, the real-time modifier state, pumping the
 // message loop, snapshots, and access to a real window where a test needs one.
 
+#include "support/Snapshots.h"
 #include <gtest/gtest.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -154,30 +155,10 @@ struct HostRecorder : public juce::AudioProcessorParameter::Listener
 };
 
 //==============================================================================
-inline juce::File outputFolder()
-{
-    auto path = juce::SystemStats::getEnvironmentVariable ("LUNAPORT_TEST_OUTPUT_DIR", {});
-
-   #ifdef LUNAPORT_TEST_OUTPUT_DIR
-    if (path.isEmpty())
-        path = LUNAPORT_TEST_OUTPUT_DIR;
-   #endif
-
-    juce::File folder (path.isNotEmpty() ? path : juce::File::getCurrentWorkingDirectory().getFullPathName());
-    folder = folder.getChildFile ("controls");
-    folder.createDirectory();
-    return folder;
-}
-
 /** Writes a PNG for a reviewer and returns the file written. */
 inline juce::File writeSnapshot (const juce::Image& image, const juce::String& name)
 {
-    auto file = outputFolder().getChildFile (name + ".png");
-    file.deleteFile();
-
-    juce::FileOutputStream stream (file);
-    juce::PNGImageFormat().writeImageToStream (image, stream);
-    return file;
+    return testsupport::writeSnapshot (image, "controls", name);
 }
 
 //==============================================================================

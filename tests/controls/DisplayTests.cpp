@@ -16,62 +16,14 @@
 #include "controls/TQ_TextButton.h"
 #include "controls/TQ_VX417_AgeKnob.h"
 
-#include <dlfcn.h>
+#include "support/BareXServer.h"
 
 using namespace controltest;
 
 namespace
 {
-/** A bare X server (xvfb-run starts no window manager) lacks the window-manager atoms that
-    the class library looks up without creating them, and it would then send requests with
-    an empty atom, which the server refuses fatally. Creating those atoms before the class
-    library connects avoids that; it runs before main, as the library connects lazily. The
-    connection stays open until the program ends: a bare server forgets its atoms when its
-    last client leaves. */
-struct WindowManagerAtoms
-{
-    using OpenDisplay = void* (*) (const char*);
-    using InternAtom = unsigned long (*) (void*, const char*, int);
-    using CloseDisplay = int (*) (void*);
-
-    WindowManagerAtoms()
-    {
-        if (std::getenv ("DISPLAY") == nullptr)
-            return;
-
-        auto* x11 = ::dlopen ("libX11.so.6", RTLD_LAZY | RTLD_LOCAL);
-
-        if (x11 == nullptr)
-            return;
-
-        auto openDisplay = (OpenDisplay) ::dlsym (x11, "XOpenDisplay");
-        auto internAtom = (InternAtom) ::dlsym (x11, "XInternAtom");
-        closeDisplay = (CloseDisplay) ::dlsym (x11, "XCloseDisplay");
-
-        if (openDisplay == nullptr || internAtom == nullptr || closeDisplay == nullptr)
-            return;
-
-        display = openDisplay (nullptr);
-
-        if (display != nullptr)
-            for (auto* name : { "WM_PROTOCOLS", "WM_TAKE_FOCUS", "WM_DELETE_WINDOW", "_NET_WM_PING",
-                                "WM_CHANGE_STATE", "WM_STATE", "_NET_WM_WINDOW_TYPE", "_NET_WM_STATE",
-                                "_NET_WM_STATE_HIDDEN", "_NET_WM_WINDOW_TYPE_COMBO", "_NET_WM_WINDOW_TYPE_NORMAL",
-                                "_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_ABOVE" })
-                internAtom (display, name, 0);
-    }
-
-    ~WindowManagerAtoms()
-    {
-        if (display != nullptr)
-            closeDisplay (display);
-    }
-
-    void* display = nullptr;
-    CloseDisplay closeDisplay = nullptr;
-};
-
-const WindowManagerAtoms windowManagerAtoms;
+// The window-manager atoms a bare virtual X server lacks (see BareXServer.h).
+const baretest::ScopedWindowManagerAtoms windowManagerAtoms;
 
 /** A top-level window on the desktop, away from the X pointer's resting place, into which
     pointer events are fed as the window system would feed them. */

@@ -5,7 +5,7 @@
 //   LUNAPORT_EDITOR_DISPLAY_TESTS=1 xvfb-run -a build/tests/editor_tests --gtest_filter='EditorDisplayTest.*'
 // Anywhere else they are skipped.
 
-#include "BareXServer.h"
+#include "support/BareXServer.h"
 #include "EditorTestSupport.h"
 
 using namespace editortest;

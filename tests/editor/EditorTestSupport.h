@@ -5,6 +5,7 @@
 // from the parameters, a temporary presets tree, and a few ways to drive controls the way
 // the pointer does.
 
+#include "support/Snapshots.h"
 #include <gtest/gtest.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -244,29 +245,10 @@ inline void dragSlider (juce::Slider& slider, float dy, int steps = 4)
 }
 
 //==============================================================================
-inline juce::File outputFolder()
-{
-    auto path = juce::SystemStats::getEnvironmentVariable ("LUNAPORT_TEST_OUTPUT_DIR", {});
-
-   #ifdef LUNAPORT_TEST_OUTPUT_DIR
-    if (path.isEmpty())
-        path = LUNAPORT_TEST_OUTPUT_DIR;
-   #endif
-
-    juce::File folder (path.isNotEmpty() ? path : juce::File::getCurrentWorkingDirectory().getFullPathName());
-    folder = folder.getChildFile ("editor");
-    folder.createDirectory();
-    return folder;
-}
-
+/** Writes a PNG for a reviewer and returns the file written. */
 inline juce::File writeSnapshot (const juce::Image& image, const juce::String& name)
 {
-    auto file = outputFolder().getChildFile (name + ".png");
-    file.deleteFile();
-
-    juce::FileOutputStream stream (file);
-    juce::PNGImageFormat().writeImageToStream (image, stream);
-    return file;
+    return testsupport::writeSnapshot (image, "editor", name);
 }
 
 //==============================================================================

@@ -2,7 +2,7 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
-#include "../editor/BareXServer.h"
+#include "../support/BareXServer.h"
 
 #include <atomic>
 #include <cstdlib>

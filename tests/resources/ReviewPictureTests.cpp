@@ -8,6 +8,7 @@
 #include "controls/PluginFonts.h"
 #include "controls/PluginLookAndFeel.h"
 #include "controls/PluginPictures.h"
+#include "support/Snapshots.h"
 #include "tools/artwork/PanelPreview.h"
 
 using namespace juce;
@@ -15,21 +16,10 @@ using namespace orvanta;
 
 namespace
 {
-    File outputFolder()
-    {
-        auto path = SystemStats::getEnvironmentVariable ("LUNAPORT_TEST_OUTPUT_DIR", LUNAPORT_TEST_OUTPUT_DIR);
-        auto folder = File (path).getChildFile ("resources");
-        folder.createDirectory();
-        return folder;
-    }
-
     File writePng (const Image& image, const String& name)
     {
-        auto file = outputFolder().getChildFile (name);
-        file.deleteFile();
-        FileOutputStream out (file);
-        PNGImageFormat png;
-        EXPECT_TRUE (out.openedOk() && png.writeImageToStream (image, out)) << name;
+        const auto file = testsupport::writeSnapshot (image, "resources", name);
+        EXPECT_TRUE (file.existsAsFile() && file.getSize() > 0) << name;
         return file;
     }
 
