@@ -84,4 +84,28 @@ void drawMenuItem (juce::LookAndFeel& lookAndFeel, juce::Graphics& g, const juce
                                          juce::jmax (0, r.getWidth() - column - 3), r.getHeight());
     g.drawFittedText (text, textArea, juce::Justification::centredLeft, 1);
 }
+//==============================================================================
+void KnobLookAndFeel::drawPopupMenuItem (juce::Graphics& g, const juce::Rectangle<int>& area,
+                                         bool isSeparator, bool, bool isHighlighted, bool isTicked,
+                                         bool, const juce::String& text, const juce::String&,
+                                         const juce::Drawable*, const juce::Colour* textColour)
+{
+    drawMenuItem (*this, g, area, isSeparator, isHighlighted, isTicked, text, textColour);
+}
+
+void KnobLookAndFeel::drawRotarySlider (juce::Graphics& g, int x, int y, int width, int height,
+                                        float sliderPos, float rotaryStartAngle,
+                                        float rotaryEndAngle, juce::Slider& slider)
+{
+    if (knobStyle != 2)
+    {
+        juce::LookAndFeel_V3::drawRotarySlider (g, x, y, width, height, sliderPos,
+                                                rotaryStartAngle, rotaryEndAngle, slider);
+        return;
+    }
+
+    drawKnob (g, x, y, width, height, sliderPos, rotaryStartAngle, rotaryEndAngle,
+              slider.findColour (juce::Slider::backgroundColourId),
+              slider.findColour (juce::Slider::rotarySliderFillColourId));
+}
 } // namespace orvanta::colourknob

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "controls/ColourKnobBase.h"
+#include "controls/ColourKnobDrawing.h"
 
 namespace orvanta
 {
@@ -11,21 +12,12 @@ namespace orvanta
 class TQ_ColorKnob : public ColourKnobBase
 {
 public:
-    class TQ_ColorKnobLAF : public juce::LookAndFeel_V3
+    /** The shared knob and menu-item drawing, with a rounded menu and a large menu font. */
+    class TQ_ColorKnobLAF : public colourknob::KnobLookAndFeel
     {
     public:
-        /** 2 is the two-colour knob; other styles fall back to the base class drawing. */
-        juce::int32 knobStyle = 0;
-
         void drawPopupMenuBackground (juce::Graphics&, int width, int height) override;
-        void drawPopupMenuItem (juce::Graphics&, const juce::Rectangle<int>& area,
-                                bool isSeparator, bool isActive, bool isHighlighted, bool isTicked,
-                                bool hasSubMenu, const juce::String& text,
-                                const juce::String& shortcutKeyText,
-                                const juce::Drawable* icon, const juce::Colour* textColour) override;
         juce::Font getPopupMenuFont() override;
-        void drawRotarySlider (juce::Graphics&, int x, int y, int width, int height, float sliderPos,
-                               float rotaryStartAngle, float rotaryEndAngle, juce::Slider&) override;
     };
 
     TQ_ColorKnob (juce::Colour faceColour, juce::Colour fillColour, juce::AudioProcessorParameter* parameter);

@@ -5,30 +5,6 @@
 
 namespace orvanta
 {
-void TQ_VX417_AgeKnob::TQ_ColorKnobLAF::drawPopupMenuItem (juce::Graphics& g, const juce::Rectangle<int>& area,
-                                                           bool isSeparator, bool, bool isHighlighted, bool isTicked,
-                                                           bool, const juce::String& text, const juce::String&,
-                                                           const juce::Drawable*, const juce::Colour* textColour)
-{
-    colourknob::drawMenuItem (*this, g, area, isSeparator, isHighlighted, isTicked, text, textColour);
-}
-
-void TQ_VX417_AgeKnob::TQ_ColorKnobLAF::drawRotarySlider (juce::Graphics& g, int x, int y, int width, int height,
-                                                          float sliderPos, float rotaryStartAngle,
-                                                          float rotaryEndAngle, juce::Slider& slider)
-{
-    if (knobStyle != 2)
-    {
-        juce::LookAndFeel_V3::drawRotarySlider (g, x, y, width, height, sliderPos,
-                                                rotaryStartAngle, rotaryEndAngle, slider);
-        return;
-    }
-
-    colourknob::drawKnob (g, x, y, width, height, sliderPos, rotaryStartAngle, rotaryEndAngle,
-                          slider.findColour (juce::Slider::backgroundColourId),
-                          slider.findColour (juce::Slider::rotarySliderFillColourId));
-}
-
 //==============================================================================
 TQ_VX417_AgeKnob::TQ_VX417_AgeKnob (juce::Colour faceColour, juce::Colour fillColour,
                                     juce::AudioProcessorParameter* age,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "controls/ColourKnobBase.h"
+#include "controls/ColourKnobDrawing.h"
 
 namespace orvanta
 {
@@ -10,19 +11,9 @@ namespace orvanta
 class TQ_VX417_AgeKnob : public ColourKnobBase
 {
 public:
-    class TQ_ColorKnobLAF : public juce::LookAndFeel_V3
+    /** The shared knob and menu-item drawing; the menu keeps the inherited background and font. */
+    class TQ_ColorKnobLAF : public colourknob::KnobLookAndFeel
     {
-    public:
-        /** 2 is the two-colour knob; other styles fall back to the base class drawing. */
-        juce::int32 knobStyle = 0;
-
-        void drawPopupMenuItem (juce::Graphics&, const juce::Rectangle<int>& area,
-                                bool isSeparator, bool isActive, bool isHighlighted, bool isTicked,
-                                bool hasSubMenu, const juce::String& text,
-                                const juce::String& shortcutKeyText,
-                                const juce::Drawable* icon, const juce::Colour* textColour) override;
-        void drawRotarySlider (juce::Graphics&, int x, int y, int width, int height, float sliderPos,
-                               float rotaryStartAngle, float rotaryEndAngle, juce::Slider&) override;
     };
 
     static constexpr int brokenTapItemId = 100;
