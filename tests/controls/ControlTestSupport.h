@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "controls/PluginLookAndFeel.h"
 #include "processor/LunaportProcessor.h"
 
 #include <functional>
@@ -187,21 +188,32 @@ protected:
     LunaportAudioProcessor proc;
 };
 
-/** Stands in for the plug-in's look-and-feel where a control depends on it: menus open
-    inside the target's parent, and knob value bubbles go above the knob in a 24 px font. */
-struct WindowLikeLookAndFeel : public juce::LookAndFeel_V4
+/** The plug-in's look-and-feel with the colours the main window puts on it (its panel and
+    text theme colours), as the controls meet it inside the window: menus open inside the
+    target's parent, value bubbles go above a knob in Bold 24, bubbles have no pointer and
+    combo boxes no arrow. */
+struct WindowLookAndFeel : public pluginLookAndFeel
 {
-    juce::Component* getParentComponentForMenuOptions (const juce::PopupMenu::Options& options) override
+    WindowLookAndFeel()
     {
-        if (auto* target = options.getTargetComponent())
-            if (auto* parent = target->getParentComponent())
-                return parent;
+        const juce::Colour text (0xffebecec), panel (0xff3f3f3f);
+        const auto panelF2 = panel.withAlpha ((juce::uint8) 0xf2);
+        const auto textF2 = text.withAlpha ((juce::uint8) 0xf2);
 
-        return options.getParentComponent();
+        setColour (juce::PopupMenu::highlightedBackgroundColourId, text);
+        setColour (juce::PopupMenu::highlightedTextColourId, panelF2);
+        setColour (juce::PopupMenu::backgroundColourId, panelF2);
+        setColour (juce::PopupMenu::textColourId, text);
+        setColour (juce::PopupMenu::headerTextColourId, text);
+        setColour (juce::BubbleComponent::backgroundColourId, panelF2);
+        setColour (juce::BubbleComponent::outlineColourId, textF2);
+        setColour (juce::TooltipWindow::textColourId, textF2);
+        setColour (juce::Slider::textBoxBackgroundColourId, panelF2);
+        setColour (juce::Slider::textBoxOutlineColourId, textF2);
+        setColour (juce::Slider::textBoxHighlightColourId, textF2);
+        setColour (juce::Slider::textBoxTextColourId, textF2);
+        setColour (juce::TextEditor::textColourId, textF2);
     }
-
-    juce::Font getSliderPopupFont (juce::Slider&) override          { return juce::Font (24.0f, juce::Font::bold); }
-    int getSliderPopupPlacement (juce::Slider&) override            { return juce::BubbleComponent::above; }
 };
 
 /** The open popup menu windows: children named "menu" of `parent`, or desktop windows of

@@ -79,7 +79,7 @@ public:
     /** Moves the pointer onto the window's empty top-left corner. */
     void leave() { pointer (*this, { 2, 2 }, 0); }
 
-    WindowLikeLookAndFeel lookAndFeel;
+    WindowLookAndFeel lookAndFeel;
 };
 
 class DisplayTest : public ControlTest

@@ -53,7 +53,7 @@ protected:
     bool fieldShown() const  { return knob->getValueEditor()->isVisible(); }
     juce::String textOf (double v) { return knob->getTextFromValue (v); }
 
-    WindowLikeLookAndFeel lookAndFeel;
+    WindowLookAndFeel lookAndFeel;
     juce::Component window;
     SliderRecorder recorder;
     std::unique_ptr<Knob> knob;

@@ -5,6 +5,7 @@
 #include "ControlTestSupport.h"
 
 #include "controls/FilmStripKnob.h"
+#include "controls/PluginFonts.h"
 #include "controls/TQ_Animation.h"
 #include "controls/TQ_ColorKnob.h"
 #include "controls/TQ_PresetMenu.h"
@@ -77,10 +78,7 @@ protected:
 
 TEST_F (GallerySnapshotTest, FrontPanelControls)
 {
-    WindowLikeLookAndFeel lookAndFeel;
-    lookAndFeel.setColour (juce::BubbleComponent::backgroundColourId, panelColour.withAlpha ((juce::uint8) 0xf2));
-    lookAndFeel.setColour (juce::BubbleComponent::outlineColourId, textColour.withAlpha ((juce::uint8) 0xf2));
-    lookAndFeel.setColour (juce::TooltipWindow::textColourId, textColour.withAlpha ((juce::uint8) 0xf2));
+    WindowLookAndFeel lookAndFeel;
 
     struct Panel : public juce::Component
     {
@@ -124,7 +122,7 @@ TEST_F (GallerySnapshotTest, FrontPanelControls)
     for (auto* caption : { &mixCaption, &ageCaption })
     {
         panel.addAndMakeVisible (caption);
-        caption->setFont (juce::Font (20.0f, juce::Font::bold));
+        caption->setFont (orvanta::fonts::bold (20.0f));
         caption->setColour (juce::Label::textColourId, textColour);
     }
     mixCaption.setBounds (405, 235, 100, 30);
@@ -139,7 +137,9 @@ TEST_F (GallerySnapshotTest, FrontPanelControls)
     fullStereo.buttonLookAndFeel.drawOutline = true;
     echoOnly.buttonLookAndFeel.drawOutline = true;
     fullStereo.setToggleState (true, juce::dontSendNotification);
-    hq.buttonLookAndFeel.buttonFont = juce::Font (18.0f, juce::Font::bold);
+    fullStereo.buttonLookAndFeel.buttonFont = orvanta::fonts::regular (16.0f);
+    echoOnly.buttonLookAndFeel.buttonFont = orvanta::fonts::regular (16.0f);
+    hq.buttonLookAndFeel.buttonFont = orvanta::fonts::bold (18.0f);
 
     panel.addAndMakeVisible (fullStereo);
     panel.addAndMakeVisible (echoOnly);
@@ -148,13 +148,19 @@ TEST_F (GallerySnapshotTest, FrontPanelControls)
     echoOnly.setBounds (180, 230, 140, 36);
     hq.setBounds (690, 20, 50, 30);
 
+    // Named and coloured as the window does it; its look-and-feel draws no arrow, whatever
+    // the arrow colour says.
     orvanta::TQ_PresetMenu presetBox;
     panel.addAndMakeVisible (presetBox);
+    presetBox.setName ("presetMenu");
+    presetBox.setLookAndFeel (&lookAndFeel);
+    presetBox.setJustificationType (juce::Justification::centred);
     presetBox.setBounds (380, 20, 280, 34);
     presetBox.setColour (juce::ComboBox::textColourId, textColour);
     presetBox.setColour (juce::ComboBox::backgroundColourId, juce::Colours::transparentBlack);
     presetBox.setColour (juce::ComboBox::outlineColourId, juce::Colours::transparentBlack);
-    presetBox.setColour (juce::ComboBox::arrowColourId, juce::Colours::transparentBlack);
+    presetBox.setColour (juce::ComboBox::buttonColourId, juce::Colours::transparentBlack);
+    presetBox.setColour (juce::ComboBox::arrowColourId, juce::Colour (0xffececec));
     presetBox.setText ("00 - INIT*", juce::dontSendNotification);
 
     TQ_Animation meter (drawnMeterStrip(), 5);
@@ -169,6 +175,7 @@ TEST_F (GallerySnapshotTest, FrontPanelControls)
     expectWritten (shot, "gallery-front-panel");
 
     knobs.clear();
+    presetBox.setLookAndFeel (nullptr);
     panel.setLookAndFeel (nullptr);
 }
 

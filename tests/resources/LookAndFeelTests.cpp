@@ -82,6 +82,32 @@ TEST (PluginLookAndFeel, ComboBoxTextFonts)
     expectEmbeddedFont (laf.getLabelFont (*text), false, 28.0f);
 }
 
+TEST (PluginLookAndFeel, ComboBoxIsAFilledBoxWithAnOutlineAndNoArrow)
+{
+    pluginLookAndFeel laf;
+    ComboBox box ("presetMenu");
+    box.setSize (120, 30);
+    box.setColour (ComboBox::backgroundColourId, Colours::blue);
+    box.setColour (ComboBox::outlineColourId, Colours::red);
+    box.setColour (ComboBox::buttonColourId, Colours::yellow);
+    box.setColour (ComboBox::arrowColourId, Colours::white);
+
+    auto image = blankImage (120, 30);
+    {
+        Graphics g (image);
+        laf.drawComboBox (g, 120, 30, false, 90, 0, 30, 30, box);
+    }
+
+    // Without keyboard focus: a 1 px outline round a filled box; the button area on the
+    // right, where the class library draws its arrow, is filled like the rest.
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 120; ++x)
+        {
+            const bool edge = x == 0 || y == 0 || x == 119 || y == 29;
+            ASSERT_EQ (image.getPixelAt (x, y), edge ? Colours::red : Colours::blue) << x << ", " << y;
+        }
+}
+
 TEST (PluginLookAndFeel, PopupAndSliderFonts)
 {
     pluginLookAndFeel laf;
