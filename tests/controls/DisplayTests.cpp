@@ -453,3 +453,46 @@ TEST_F (DisplayTest, PresetPopupResultSelectsAndADeletedBoxIsIgnored)
 
     root.deleteRecursively();
 }
+
+TEST_F (DisplayTest, PresetBoxOpensOnEveryClickWithAFreshScan)
+{
+    auto root = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("clicked", "", false);
+    root.createDirectory();
+    for (const char* name : { "1 Soft.orp", "3 Loud.orp" })
+        root.getChildFile (name).create();
+
+    auto& box = own (new orvanta::TQ_PresetMenu(), { 200, 20, 300, 40 });
+    box.setName ("presetMenu");
+    box.refreshPresetList (root);
+    box.presetIndex = 0;
+    box.setText ("1 Soft", juce::dontSendNotification);
+
+    for (int round = 0; round < 2; ++round)
+    {
+        SCOPED_TRACE (round);
+        window->moveTo (box, centre (box));
+        window->click (box, centre (box));
+        ASSERT_TRUE (pumpUntil ([&] { return openMenuWindows (window.get()).size() == 1; }))
+            << "a click opens the popup inside the window, also after a choice";
+
+        // The opening scanned the folder again: its presets, a separator and "Open presets folder".
+        auto* menuWindow = openMenuWindows (window.get()).front();
+        const auto expected = round == 0 ? juce::StringArray ({ "1 Soft", "3 Loud" })
+                                         : juce::StringArray ({ "1 Soft", "2 Mid", "3 Loud" });
+        EXPECT_EQ (box.presetNames, expected);
+        EXPECT_EQ (menuWindow->getNumChildComponents(), expected.size() + 2);
+
+        chooseWithKeys (*menuWindow, 2);   // the second preset
+        ASSERT_TRUE (pumpUntil ([&] { return openMenuWindows (window.get()).empty(); }));
+        pumpPending();
+        EXPECT_EQ (box.presetIndex, 1);
+        EXPECT_FALSE (box.isPopupActive());
+
+        // Added from outside: listed at the next opening.
+        root.getChildFile ("2 Mid.orp").create();
+    }
+
+    EXPECT_EQ (box.getText(), "2 Mid");
+    destroy (&box);
+    root.deleteRecursively();
+}
