@@ -41,10 +41,35 @@ bool openWebAddress (const juce::String& link)
     // The class library's launcher goes through "/bin/sh -c", where quotes, "$(...)" and
     // back-ticks inside a link would run commands. Here the browser opener gets the link as
     // its single argument. The intermediate child exits at once and is reaped here, the
-    // opener itself is left to the init process, so no zombie stays with the host.
+    // opener itself is left to the init process, so no zombie stays with the host. The
+    // opener's path is looked up before forking, so that the children of this (threaded)
+    // process only make calls that are safe between fork and exec.
+    const auto findProgram = [] (const char* name)
+    {
+        // Only absolute folders of PATH count: a relative one would depend on the host's
+        // working directory.
+        for (const auto& folder : juce::StringArray::fromTokens (juce::SystemStats::getEnvironmentVariable ("PATH", "/usr/bin:/bin"), ":", ""))
+        {
+            if (! folder.startsWithChar ('/'))
+                continue;
+
+            const auto candidate = juce::File (folder).getChildFile (name).getFullPathName();
+
+            if (access (candidate.toRawUTF8(), X_OK) == 0 && juce::File (candidate).existsAsFile())
+                return candidate;
+        }
+
+        return juce::String();
+    };
+
+    auto program = findProgram ("xdg-open");
+    if (program.isEmpty())
+        program = findProgram ("x-www-browser");
+    if (program.isEmpty())
+        return false;
+
     const juce::String utf8Link (link);
-    char* const openerArgs[] = { const_cast<char*> ("xdg-open"), const_cast<char*> (utf8Link.toRawUTF8()), nullptr };
-    char* const fallbackArgs[] = { const_cast<char*> ("x-www-browser"), const_cast<char*> (utf8Link.toRawUTF8()), nullptr };
+    char* const args[] = { const_cast<char*> (program.toRawUTF8()), const_cast<char*> (utf8Link.toRawUTF8()), nullptr };
 
     const auto child = fork();
 
@@ -58,8 +83,7 @@ bool openWebAddress (const juce::String& link)
         if (opener == 0)
         {
             setsid();
-            execvp (openerArgs[0], openerArgs);
-            execvp (fallbackArgs[0], fallbackArgs);
+            execv (args[0], args);
             _exit (127);
         }
 
