@@ -90,6 +90,14 @@ juce::String rootTagOf (const juce::String& text)
     return rest.substring (1).initialSectionNotContaining (" \t\r\n/>");
 }
 
+/** True when the text is a complete document once its root's name, which starts with a digit
+    and so is no valid XML name, is given a valid one. */
+bool parsesWithRootRenamed (const juce::String& text, const juce::String& rootName)
+{
+    const auto renamed = text.replace ("<" + rootName, "<L" + rootName).replace ("</" + rootName, "</L" + rootName);
+    return xmlfiles::parseText (renamed) != nullptr;
+}
+
 FileOutcome readSettingsFile (PluginSettings& settings, const juce::File& file)
 {
     // A file that is too large or cannot be read is left alone: the defaults stay in use and
@@ -100,7 +108,14 @@ FileOutcome readSettingsFile (PluginSettings& settings, const juce::File& file)
         return FileOutcome::done;
 
     if (rootTagOf (*text) == settingsfile::legacyRootTag)
+    {
+        // Only a complete legacy document is replaced; a damaged one is left alone like any
+        // other damaged file.
+        if (! parsesWithRootRenamed (*text, settingsfile::legacyRootTag))
+            return FileOutcome::done;
+
         return file.deleteFile() ? FileOutcome::legacyFileDeleted : FileOutcome::done;
+    }
 
     const auto root = xmlfiles::parseText (*text);
 

@@ -3,29 +3,32 @@
 namespace
 {
 /** Bracket depth of a JSON text (strings skipped) stays within the limit; the library's
-    parser is recursive, so a hostile body must not reach it with unbounded nesting. */
+    parser is recursive, so a hostile body must not reach it with unbounded nesting. The
+    library also reads strings in single quotes, so both quote characters open a string that
+    only the same character closes (a double quote inside a single-quoted string must not make
+    the brackets after it look like string text). */
 bool jsonNestingWithinLimit (const juce::String& text, int maxDepth)
 {
     int depth = 0;
-    bool inString = false;
+    juce::juce_wchar quote = 0;
     bool escaped = false;
 
     for (auto p = text.getCharPointer(); ! p.isEmpty();)
     {
         const auto c = p.getAndAdvance();
 
-        if (inString)
+        if (quote != 0)
         {
             if (escaped)
                 escaped = false;
             else if (c == '\\')
                 escaped = true;
-            else if (c == '"')
-                inString = false;
+            else if (c == quote)
+                quote = 0;
         }
-        else if (c == '"')
+        else if (c == '"' || c == '\'')
         {
-            inString = true;
+            quote = c;
         }
         else if (c == '[' || c == '{')
         {

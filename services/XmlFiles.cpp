@@ -1,27 +1,77 @@
 #include "services/XmlFiles.h"
 
+#include <string>
+#include <string_view>
+
 namespace orvanta::xmlfiles
 {
 namespace
 {
     // Cheap pre-scan so that a hostile document cannot drive the recursive parser too deep.
+    // Only open elements count: an empty element ("<a/>") closes itself, and nothing inside
+    // quotes, comments, CDATA sections or processing instructions is markup. Every character
+    // that matters here is ASCII, so the UTF-8 bytes can be scanned directly.
     bool nestingWithinLimit (const juce::String& text)
     {
+        const auto utf8 = text.toStdString();
+        const std::string_view s (utf8);
+        size_t i = 0;
         int depth = 0;
-        auto p = text.getCharPointer();
 
-        for (auto c = p.getAndAdvance(); c != 0; c = p.getAndAdvance())
+        const auto startsHere = [&] (std::string_view prefix) { return s.compare (i, prefix.size(), prefix) == 0; };
+
+        const auto skipPast = [&] (std::string_view terminator)
         {
-            if (c != '<')
-                continue;
+            const auto end = s.find (terminator, i);
+            i = end == std::string_view::npos ? s.size() : end + terminator.size();
+        };
 
-            const auto next = *p;
+        while ((i = s.find ('<', i)) != std::string_view::npos)
+        {
+            ++i;
 
-            if (next == '/')
+            if (startsHere ("!--"))
+                skipPast ("-->");
+            else if (startsHere ("![CDATA["))
+                skipPast ("]]>");
+            else if (startsHere ("?"))
+                skipPast ("?>");
+            else if (startsHere ("!"))
+                skipPast (">");
+            else if (startsHere ("/"))
+            {
                 --depth;
-            else if (next != '?' && next != '!')
+                skipPast (">");
+            }
+            else
+            {
                 if (++depth > maxNestingDepth)
                     return false;
+
+                // The start tag ends at the first '>' outside a quoted attribute value.
+                for (char quote = 0; i < s.size(); ++i)
+                {
+                    const auto c = s[i];
+
+                    if (quote != 0)
+                    {
+                        if (c == quote)
+                            quote = 0;
+                    }
+                    else if (c == '"' || c == '\'')
+                    {
+                        quote = c;
+                    }
+                    else if (c == '>')
+                    {
+                        if (s[i - 1] == '/')
+                            --depth;
+
+                        ++i;
+                        break;
+                    }
+                }
+            }
         }
 
         return true;

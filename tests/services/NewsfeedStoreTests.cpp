@@ -138,7 +138,18 @@ TEST (NewsfeedStore, LaterStartsCountAgainstTheFile)
         int expectedUnread;
     };
 
+    // A long list, as the service may well send it, all read in the file.
+    std::vector<StoredItem> longFile;
+    juce::Array<NewsItem> longList;
+
+    for (int id = 140; id > 100; --id)
+    {
+        longFile.push_back ({ id, true });
+        longList.add (item (id));
+    }
+
     const std::vector<Case> cases {
+        { "40 entries, all read", longFile, longList, 0 },
         { "same entries, all read", { { 30, true }, { 20, true }, { 10, true } },
           { item (30), item (20), item (10) }, 0 },
         { "same entries, one unread in the file", { { 30, true }, { 20, false }, { 10, true } },

@@ -172,6 +172,12 @@ TEST (PluginSettings, ExistingFilesAreReadRewrittenOrLeftAloneByTheirContent)
               EXPECT_EQ (s.savedHeight, 540);
               EXPECT_FALSE (s.guiSizeSaved);
           } },
+        { "legacy-root-damaged.ors", FileAfter::unchanged,
+          [] (const PluginSettings& s, const TemporaryBaseFolder& base)
+          {
+              expectDefaultFolders (s, base);
+              EXPECT_EQ (s.savedWidth, 960);
+          } },
         { "empty-presets-path.ors", FileAfter::unchanged,
           [] (const PluginSettings& s, const TemporaryBaseFolder&)
           {

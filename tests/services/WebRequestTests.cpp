@@ -136,6 +136,16 @@ TEST (WebRequest, ResponsesAreReportedWithoutJudgingTheStatus)
         { "brackets inside strings do not count", 200, "application/json",
           "[\"" + juce::String::repeatedString ("[{", 5000) + "\\\"\"]", true,
           [] (const WebResponse& r) { EXPECT_EQ (r.json.getArray()->size(), 1); } },
+        { "a double quote inside a single-quoted string hides no nesting", 200, "application/json",
+          "['\"', " + nestedArrays (200000) + ", '\"']", false,
+          [] (const WebResponse& r)
+          {
+              EXPECT_EQ (r.result.getErrorMessage(), WebRequest::jsonTooDeepText);
+              EXPECT_TRUE (r.json.isVoid());
+          } },
+        { "brackets inside single-quoted strings do not count", 200, "application/json",
+          "['" + juce::String::repeatedString ("[{\"", 5000) + "']", true,
+          [] (const WebResponse& r) { EXPECT_EQ (r.json[0].toString().length(), 15000); } },
         { "body over the size cap", 200, "application/json",
           "[" + juce::String::repeatedString ("1234567,", 200000) + "0]", false,
           [] (const WebResponse& r)
