@@ -1,6 +1,7 @@
 #include "processor/LunaportProcessor.h"
 
 #include "services/InitPreset.h"
+#include "services/PluginFolders.h"
 #include "services/NewsfeedConfig.h"
 
 // Start-up steps that reach into the services: the INIT preset and the newsfeed.
@@ -27,5 +28,10 @@ void LunaportAudioProcessor::startNewsfeed()
     if (pluginSettings->newsfeedDisabled)
         config.address = {};
 
-    newsfeedProcessor.start (pluginSettings->settingsPath + orvanta::TQ_NewsfeedProcessor::fileName, config);
+    // Joined as folder and name: a hand-edited settings path may lack its trailing separator.
+    const auto settingsFolder = orvanta::folders::fileFromPath (pluginSettings->settingsPath);
+    const auto storeFile = settingsFolder == juce::File() ? juce::String()
+                                                          : settingsFolder.getChildFile (orvanta::TQ_NewsfeedProcessor::fileName).getFullPathName();
+
+    newsfeedProcessor.start (storeFile, config);
 }

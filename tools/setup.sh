@@ -20,7 +20,10 @@ cp -R "$artefacts/VST3/Lunaport VX417.vst3" "$HOME/.vst3/"
 cp -R "$artefacts/LV2/Lunaport VX417.lv2" "$HOME/.lv2/"
 
 # Factory presets go below the user's presets folder; files the user already has are kept.
-data_home="${LUNAPORT_DATA_HOME:-${XDG_DATA_HOME:-$HOME/.local/share}}"
+# The same folder rule as the plug-in: only absolute paths count.
+data_home="$HOME/.local/share"
+case "${XDG_DATA_HOME:-}" in /*) data_home="$XDG_DATA_HOME" ;; esac
+case "${LUNAPORT_DATA_HOME:-}" in /*) data_home="$LUNAPORT_DATA_HOME" ;; esac
 presets="$data_home/Orvanta/Presets/Lunaport VX417"
 if [ -d resources/presets ]; then
     mkdir -p "$presets"

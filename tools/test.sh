@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds and runs every test: unit tests of each area and the host-level test that loads the
 # built VST3 and LV2 bundles, all under a virtual X server; then the processor, engine and
-# services tests again under AddressSanitizer and UndefinedBehaviorSanitizer, and the processor
-# and engine tests under ThreadSanitizer.
+# services tests again under AddressSanitizer and UndefinedBehaviorSanitizer, and then under
+# ThreadSanitizer.
 #   LUNAPORT_SKIP_SANITIZERS=1   skip the sanitizer passes
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -37,5 +37,5 @@ if [ "${LUNAPORT_SKIP_SANITIZERS:-0}" != "1" ]; then
     ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
         sanitized_run build-asan address,undefined processor_tests engine_tests services_tests
     TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
-        sanitized_run build-tsan thread processor_tests engine_tests
+        sanitized_run build-tsan thread processor_tests engine_tests services_tests
 fi

@@ -173,3 +173,23 @@ TEST (ProcessorServices, DestroyingWhileTheNewsRequestHangsReturns)
     processor.reset();
     EXPECT_LT (juce::Time::getMillisecondCounter() - started, (juce::uint32) orvanta::TQ_NewsfeedThread::stopTimeoutMs);
 }
+
+TEST (ProcessorServices, NewsfeedStoreLiesInsideASettingsPathWrittenWithoutTrailingSeparator)
+{
+    TemporaryBaseFolder base;
+    ScopedEnvironment environment;
+    clearNewsVariables (environment);
+
+    const auto custom = base.get().getChildFile ("elsewhere");
+    ASSERT_TRUE (custom.createDirectory());
+    ASSERT_TRUE (base.settingsFolder().createDirectory());
+    base.settingsFile().replaceWithText (
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n\r\n"
+        "<ORVPLG_1366977332_Plugin_Settings pluginName=\"Lunaport VX417\" settingsVersion=\"3\" settingsPath=\""
+        + custom.getFullPathName() + "\"/>\r\n");
+
+    LunaportAudioProcessor processor;
+
+    EXPECT_EQ (processor.pluginSettings->settingsPath, custom.getFullPathName());
+    EXPECT_EQ (processor.newsfeedProcessor.newsfeedFile, custom.getChildFile ("newsfeed.xml").getFullPathName());
+}
