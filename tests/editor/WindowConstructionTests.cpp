@@ -262,3 +262,120 @@ TEST_F (EditorTest, AnEmptyPresetsFolderShowsDefault)
     EXPECT_EQ (menu.maxColumns, 2);
     EXPECT_EQ (menu.presetsFolder, presetsFolder);
 }
+
+TEST_F (EditorTest, AltClickReturnsEveryKindOfKnobToItsDefaultInsideOneGesture)
+{
+    openEditor();
+    auto& w = window();
+
+    const struct { const char* what; juce::Slider* knob; int parameter; } rows[] = {
+        { "film-strip knob", w.filmStripKnobs[9].get(), ParamIndex::kETIME },
+        { "colour knob", w.colourKnobs[4].get(), ParamIndex::kDUCK },
+        { "age knob", w.ageKnob.get(), ParamIndex::kAGE },
+    };
+
+    constexpr int left = juce::ModifierKeys::leftButtonModifier;
+    constexpr int alt = juce::ModifierKeys::altModifier;
+
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.what);
+        auto& p = param (row.parameter);
+        p.setValueNotifyingHost (p.getDefaultValue() > 0.5f ? 0.1f : 0.9f);
+        w.refreshWindow();
+        processor->pluginSettings->presetModified = false;
+
+        HostRecorder host (*processor);
+        const auto centre = row.knob->getLocalBounds().getCentre().toFloat();
+        RealtimeModifiers::set (left | alt);
+        row.knob->mouseDown (mouseEvent (*row.knob, centre, left | alt));
+        RealtimeModifiers::set (0);
+        row.knob->mouseUp (mouseEvent (*row.knob, centre));
+
+        EXPECT_FLOAT_EQ (p.getValue(), p.getDefaultValue());
+        EXPECT_EQ (host.pattern(), "bve");
+        EXPECT_TRUE (processor->pluginSettings->presetModified);
+    }
+}
+
+TEST_F (EditorTest, TheThemeColoursReachMenusBubblesAndButtons)
+{
+    openEditor();
+    auto& w = window();
+    const auto& laf = *w.windowLookAndFeel;
+
+    struct Row { juce::String what; juce::Colour actual; juce::uint32 expected; };
+    std::vector<Row> rows = {
+        // The window's theme over the look-and-feel's own colours.
+        { "menu highlight", laf.findColour (juce::PopupMenu::highlightedBackgroundColourId), 0xffebecec },
+        { "menu highlighted text", laf.findColour (juce::PopupMenu::highlightedTextColourId), 0xf23f3f3f },
+        { "menu background", laf.findColour (juce::PopupMenu::backgroundColourId), 0xf23f3f3f },
+        { "menu text", laf.findColour (juce::PopupMenu::textColourId), 0xffebecec },
+        { "menu header", laf.findColour (juce::PopupMenu::headerTextColourId), 0xffebecec },
+        { "bubble", laf.findColour (juce::BubbleComponent::backgroundColourId), 0xf23f3f3f },
+        { "bubble outline", laf.findColour (juce::BubbleComponent::outlineColourId), 0xf2ebecec },
+        { "tooltip text", laf.findColour (juce::TooltipWindow::textColourId), 0xf2ebecec },
+        { "value box", laf.findColour (juce::Slider::textBoxBackgroundColourId), 0xf23f3f3f },
+        { "value box outline", laf.findColour (juce::Slider::textBoxOutlineColourId), 0xf2ebecec },
+        { "value box highlight", laf.findColour (juce::Slider::textBoxHighlightColourId), 0xf2ebecec },
+        { "value box text", laf.findColour (juce::Slider::textBoxTextColourId), 0xf2ebecec },
+        { "text editor text", laf.findColour (juce::TextEditor::textColourId), 0xf2ebecec },
+
+        // The main menu is a bare click area with dark text; the preset menu shows light text.
+        { "main menu background", w.mainMenu.findColour (juce::ComboBox::backgroundColourId), 0x00000000 },
+        { "main menu outline", w.mainMenu.findColour (juce::ComboBox::outlineColourId), 0x00000000 },
+        { "main menu button", w.mainMenu.findColour (juce::ComboBox::buttonColourId), 0x00000000 },
+        { "main menu arrow", w.mainMenu.findColour (juce::ComboBox::arrowColourId), 0x00000000 },
+        { "main menu text", w.mainMenu.findColour (juce::ComboBox::textColourId), 0xff3f3f3f },
+        { "preset menu background", w.presetMenu.findColour (juce::ComboBox::backgroundColourId), 0x00000000 },
+        { "preset menu outline", w.presetMenu.findColour (juce::ComboBox::outlineColourId), 0x00000000 },
+        { "preset menu button", w.presetMenu.findColour (juce::ComboBox::buttonColourId), 0x00000000 },
+        { "preset menu arrow", w.presetMenu.findColour (juce::ComboBox::arrowColourId), 0xffececec },
+        { "preset menu text", w.presetMenu.findColour (juce::ComboBox::textColourId), 0xffebecec },
+        { "version text", w.versionLabel.findColour (juce::Label::textColourId), 0xffebecec },
+
+        // HQ is dimmed while off; the routing toggles too.
+        { "HQ on", w.presetButtons[wc::hqButton]->findColour (juce::TextButton::textColourOnId), 0xffebecec },
+        { "HQ off", w.presetButtons[wc::hqButton]->findColour (juce::TextButton::textColourOffId), 0x80ebecec },
+        { "full stereo on", w.fullStereoButton->findColour (juce::TextButton::textColourOnId), 0xffebecec },
+        { "full stereo off", w.fullStereoButton->findColour (juce::TextButton::textColourOffId), 0x80ebecec },
+        { "echo only on", w.echoOnlyButton->findColour (juce::TextButton::textColourOnId), 0xffebecec },
+        { "echo only off", w.echoOnlyButton->findColour (juce::TextButton::textColourOffId), 0x80ebecec },
+
+        // The age knob's menu is opaque, the colour knobs' menus are translucent.
+        { "age menu background", w.ageKnob->colourKnobLookAndFeel.findColour (juce::PopupMenu::backgroundColourId), 0xff3f3f3f },
+        { "age menu highlighted text", w.ageKnob->colourKnobLookAndFeel.findColour (juce::PopupMenu::highlightedTextColourId), 0xff3f3f3f },
+        { "age menu text", w.ageKnob->colourKnobLookAndFeel.findColour (juce::PopupMenu::textColourId), 0xffebecec },
+        { "age menu highlight", w.ageKnob->colourKnobLookAndFeel.findColour (juce::PopupMenu::highlightedBackgroundColourId), 0xffebecec },
+    };
+
+    for (size_t i = 0; i < w.presetButtons.size(); ++i)
+    {
+        auto& b = *w.presetButtons[i];
+        const auto name = b.getName() + " ";
+        rows.push_back ({ name + "bubble", b.findColour (juce::BubbleComponent::backgroundColourId), 0xd93f3f3f });
+        rows.push_back ({ name + "bubble outline", b.findColour (juce::BubbleComponent::outlineColourId), 0xd9ebecec });
+        rows.push_back ({ name + "bubble text", b.findColour (juce::TooltipWindow::textColourId), 0xd9ebecec });
+
+        if ((int) i != wc::hqButton)
+        {
+            rows.push_back ({ name + "on", b.findColour (juce::TextButton::textColourOnId), 0xffebecec });
+            rows.push_back ({ name + "off", b.findColour (juce::TextButton::textColourOffId), 0xffebecec });
+        }
+    }
+
+    for (auto& knob : w.colourKnobs)
+    {
+        const auto& knobLaf = knob->colourKnobLookAndFeel;
+        rows.push_back ({ "colour knob menu background", knobLaf.findColour (juce::PopupMenu::backgroundColourId), 0xd93f3f3f });
+        rows.push_back ({ "colour knob menu highlighted text", knobLaf.findColour (juce::PopupMenu::highlightedTextColourId), 0xd93f3f3f });
+        rows.push_back ({ "colour knob menu text", knobLaf.findColour (juce::PopupMenu::textColourId), 0xffebecec });
+        rows.push_back ({ "colour knob menu highlight", knobLaf.findColour (juce::PopupMenu::highlightedBackgroundColourId), 0xffebecec });
+        EXPECT_EQ (knobLaf.knobStyle, 2);
+    }
+
+    EXPECT_EQ (w.ageKnob->colourKnobLookAndFeel.knobStyle, 2);
+
+    for (const auto& row : rows)
+        EXPECT_EQ (row.actual.getARGB(), row.expected) << row.what;
+}
