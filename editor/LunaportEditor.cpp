@@ -14,9 +14,11 @@ LunaportAudioProcessorEditor::LunaportAudioProcessorEditor (LunaportAudioProcess
     resizeCorner->setAlpha (0.0f);
 
     // The stored size is applied as it is; the limits and the ratio apply from the next resize on.
+    // A saved size that is not positive (a damaged settings file) would open an editor that can
+    // never be seen or resized, so the processor's size is used then.
     const auto& settings = *audioProcessor.pluginSettings;
 
-    if (settings.guiSizeSaved)
+    if (settings.guiSizeSaved && settings.savedWidth > 0 && settings.savedHeight > 0)
         setSize (settings.savedWidth, settings.savedHeight);
     else
         setSize (audioProcessor.CurrentWidth.load(), audioProcessor.CurrentHeight.load());

@@ -68,6 +68,22 @@ TEST_F (EditorTest, SavedGuiSizeOpensUnchangedEvenOutsideTheLimits)
     editor->setBoundsConstrained (editor->getBounds());
     EXPECT_TRUE (juce::Rectangle<int> (754, 267, 1698 - 754 + 1, 601 - 267 + 1).contains (editor->getWidth(), editor->getHeight()));
     EXPECT_NEAR ((double) editor->getWidth() / (double) editor->getHeight(), 1132.0 / 401.0, 0.01);
+    closeEditor();
+
+    // A damaged file's size of 0 or less would leave no editor to see: the processor's size instead.
+    const struct { int width, height; } unusable[] = { { 0, 540 }, { 960, 0 }, { -5, -5 } };
+
+    for (const auto& size : unusable)
+    {
+        settings.savedWidth = size.width;
+        settings.savedHeight = size.height;
+        processor->CurrentWidth = 1132;
+        processor->CurrentHeight = 401;
+        openEditor();
+        EXPECT_EQ (editor->getWidth(), 1132) << size.width << " x " << size.height;
+        EXPECT_EQ (editor->getHeight(), 401) << size.width << " x " << size.height;
+        closeEditor();
+    }
 }
 
 TEST_F (EditorTest, HostResizesKeepTheRatioWithinTheLimitsAndReachTheProcessor)
