@@ -129,8 +129,8 @@ void TQ_NewsFeedComponent::resized()
 void TQ_NewsFeedComponent::mouseEnter (const juce::MouseEvent&)
 {
     // The open news menu is modal: it makes the class library send the bell an exit when it
-    // opens (before the countdown starts) and an enter when it closes with the pointer on
-    // the bell. That enter is no new hover and must not cut the countdown short.
+    // opens and an enter when it closes with the pointer on the bell. That enter is no new
+    // hover and must not cut the countdown short.
     if (timerPurpose == menuCountdown && isTimerRunning())
         return;
 
@@ -144,7 +144,16 @@ void TQ_NewsFeedComponent::mouseEnter (const juce::MouseEvent&)
 void TQ_NewsFeedComponent::mouseExit (const juce::MouseEvent&)
 {
     // Leaving the bell also stops the menu countdown: the menu only counts as looked at
-    // while the pointer stays on the bell.
+    // while the pointer stays on the bell. The exit that the opening menu itself causes can
+    // arrive after the countdown has started (the class library delivers it asynchronously);
+    // the pointer is then still over the bell, and the countdown goes on.
+    if (helpBubbleEnabled && timerPurpose == menuCountdown && isTimerRunning()
+        && isShowing() && getScreenBounds().contains (juce::Desktop::getMousePosition()))
+    {
+        helpBubble.reset();
+        return;
+    }
+
     if (helpBubbleEnabled)
     {
         helpBubble.reset();

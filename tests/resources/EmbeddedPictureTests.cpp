@@ -254,3 +254,18 @@ TEST (EmbeddedPictures, AboutLogoIsLightOnTransparent)
     EXPECT_EQ (logo.getPixelAt (0, 0).getAlpha(), 0);
     EXPECT_GT (opaquePixels (logo, logo.getBounds()), 300);
 }
+
+TEST (EmbeddedPictures, VectorLogoHasTheProportionsOfTheMainMenuClickArea)
+{
+    // The window draws the logo at 0.24 of its own size from the menu's corner; the menu is a
+    // click area over it, so the two must cover the same ground.
+    int size = 0;
+    const auto* svg = pictures::data (PictureId::vectorLogo, size);
+    auto logo = Drawable::createFromImageData (svg, (size_t) size);
+    ASSERT_NE (logo, nullptr);
+
+    const auto bounds = logo->getDrawableBounds();
+    const auto menu = layout::boundsOf ("logoMenu");
+    EXPECT_NEAR (bounds.getWidth() * 0.24f, (float) menu.w, 2.0f);
+    EXPECT_NEAR (bounds.getHeight() * 0.24f, (float) menu.h, 2.0f);
+}

@@ -36,8 +36,9 @@ Path makerMark (Rectangle<float> area)
 
 namespace
 {
-    // The name set in the bold face, capitals 0.62 of the mark's height, centred on it.
-    Path namePath (const Typefaces& faces, float height)
+    // The name set in the bold face beside a mark of the given height, centred on it: capitals
+    // 0.62 of the mark's height, or smaller when the name must end at `maxRight`.
+    Path namePath (const Typefaces& faces, float height, float maxRight = std::numeric_limits<float>::max())
     {
         auto font = faces.boldFont (height).withExtraKerningFactor (0.16f);
         GlyphArrangement glyphs;
@@ -45,10 +46,11 @@ namespace
         Path name;
         glyphs.createPath (name);
         const auto nb = name.getBounds();
-        const float scale = height * 0.62f / nb.getHeight();
+        const float left = height * 1.32f;
+        const float scale = jmin (height * 0.62f / nb.getHeight(), (maxRight - left) / nb.getWidth());
         name.applyTransform (AffineTransform::translation (-nb.getX(), -nb.getY())
                                  .scaled (scale)
-                                 .translated (height * 1.32f, height * 0.19f));
+                                 .translated (left, (height - nb.getHeight() * scale) * 0.5f));
         return name;
     }
 
@@ -85,11 +87,13 @@ namespace
 
 String makeLogoSvg (const Typefaces& faces)
 {
-    // Drawn 250 units high; the shapes touch all four sides of the view box, so the
-    // drawing's bounds are the view box and the layout fits exactly the logo.
+    // Drawn 250 units high and as wide as the main menu's click area is in proportion, so the
+    // logo the window draws lies exactly under that area. The shapes touch all four sides of
+    // the view box, so the drawing's bounds are the view box.
     const float height = 250.0f;
+    const auto menuArea = orvanta::layout::boundsOf ("logoMenu");
     const auto mark = makerMark ({ 0.0f, 0.0f, height, height });
-    const auto name = namePath (faces, height);
+    const auto name = namePath (faces, height, height * (float) menuArea.w / (float) menuArea.h);
     const auto width = (int) std::ceil (name.getBounds().getRight());
 
     String svg;
