@@ -40,12 +40,24 @@ struct EchoLine
             writeIndex = 0;
     }
 
-    /** Wraps an index into 0 .. length - 1. */
+    /** Brings an index into 0 .. length - 1 the way the read does it: as a float, stepped
+        by one line length at a time. Beyond 2^24 a float cannot hold every whole number,
+        so the conversion and each step there round (a read far beyond the line lands
+        where those rounded steps take it); once the value is below 2^24 every step is
+        exact and a remainder finishes the job. */
     static int64_t wrapIndex (int64_t index, int64_t size) noexcept
     {
         if (index >= size || index < 0)
         {
-            index %= size;
+            constexpr float exactLimit = 16777216.0f;
+            float value = (float) index;
+            const auto step = (float) size;
+            while (value >= exactLimit)
+                value -= step;
+            while (value <= -exactLimit)
+                value += step;
+
+            index = (int64_t) value % size;
             if (index < 0)
                 index += size;
         }

@@ -342,6 +342,42 @@ TEST (EchoLine, ReadsMatchThePlainFormulaAtEveryDistance)
     }
 }
 
+TEST (EchoLine, ReadsFarBeyondTheLineStepLikeTheFormula)
+{
+    // Beyond 2^24 samples the indices are no longer whole floats: the conversion and each
+    // step of one line length round, and the read lands where those steps take it (a
+    // 64 s echo at 384 kHz reads 24576000 samples back). Each slot holds its own index so
+    // a wrong landing shows as a wrong value.
+    struct Case
+    {
+        uint32_t length;
+        float distance;
+    };
+    const Case cases[] = {
+        { 5760000, 24576000.0f },  // 15 s at 384 kHz, "32x" at 120 bpm
+        { 5760000, 33554432.0f },  // 2^25
+        { 5760000, 1.0e9f },
+        { 1440000, 98304000.0f },  // 15 s at 96 kHz, "32x" at 30 bpm
+        { 120001, 20000001.0f },   // odd length: every step rounds
+        { 999, 16777218.0f },
+    };
+
+    for (const auto& c : cases)
+    {
+        EchoLine line;
+        line.resize (1000.0, c.length);
+        for (uint32_t i = 0; i < c.length; ++i)
+            line.samples[i] = (float) i;
+
+        for (uint32_t writeIndex : { 0u, 1u, c.length / 2, c.length - 1 })
+        {
+            line.writeIndex = writeIndex;
+            EXPECT_EQ (line.readFractional (c.distance), plainRead (line, c.distance))
+                << c.length << " / " << c.distance << " / " << writeIndex;
+        }
+    }
+}
+
 TEST (EchoLine, DistanceZeroIsThePreviousSample)
 {
     EchoLine line;
