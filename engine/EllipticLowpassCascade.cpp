@@ -74,8 +74,36 @@ void StereoEllipticLowpass::build (Design& target, const std::vector<EllipticLow
     target.rate = rate;
     target.sections.clear();
     target.sections.reserve (source.size());
-    for (const auto& section : source)
-        target.sections.emplace_back (section.coefficients);
+
+    for (const auto& filter : source)
+    {
+        // JUCE's raw coefficients: b0 .. bN, then a1 .. aN (a0 divided out).
+        const auto* c = filter.coefficients->getRawCoefficients();
+        const auto order = filter.coefficients->getFilterOrder();
+        jassert (order == 1 || order == 2);
+
+        Section section;
+        section.source = filter.coefficients;
+        section.b0 = vec::splat (c[0]);
+        if (order == 2)
+        {
+            section.b = vec::Floats4 { c[1], c[1], c[2], c[2] };
+            section.a = vec::Floats4 { c[3], c[3], c[4], c[4] };
+        }
+        else
+        {
+            // A first-order section has no second state: its lanes stay 0.
+            section.b = vec::Floats4 { c[1], c[1], 0.0f, 0.0f };
+            section.a = vec::Floats4 { c[2], c[2], 0.0f, 0.0f };
+        }
+        target.sections.push_back (section);
+    }
+}
+
+void StereoEllipticLowpass::clear (Design& design) noexcept
+{
+    for (auto& section : design.sections)
+        section.state = vec::splat (0.0f);
 }
 
 void StereoEllipticLowpass::prepareFrom (const EllipticLowpassCascade& cascade)
@@ -94,13 +122,12 @@ void StereoEllipticLowpass::useDesignOf (const EllipticLowpassCascade& cascade)
         auto& candidate = designs[(size_t) index];
         bool same = candidate.sections.size() == wanted.size() && candidate.rate == cascade.sampleRate;
         for (size_t s = 0; same && s < wanted.size(); ++s)
-            same = candidate.sections[s].coefficients == wanted[s].coefficients;
+            same = candidate.sections[s].source == wanted[s].coefficients;
 
         if (same)
         {
             current = index;
-            for (auto& section : candidate.sections)
-                section.reset();
+            clear (candidate);
             return;
         }
     }
@@ -110,40 +137,37 @@ void StereoEllipticLowpass::useDesignOf (const EllipticLowpassCascade& cascade)
 
 void StereoEllipticLowpass::process (float* left, float* right, int count) noexcept
 {
+    using namespace vec;
+
     auto& sections = designs[(size_t) current].sections;
-    if (sections.empty() || count <= 0)
+    if (sections.empty())
         return;
 
-    // Interleaved as [left, right, 0, 0] per sample: one register each.
-    alignas (16) float interleaved[4 * maxRun];
+    Section* const first = sections.data();
+    Section* const last = first + sections.size();
+    const Ints4 noSign = splat (0x7fffffff);
+    const Floats4 smallest = splat (1.0e-8f);
+
     for (int i = 0; i < count; ++i)
     {
-        interleaved[4 * i] = left[i];
-        interleaved[4 * i + 1] = right[i];
-        interleaved[4 * i + 2] = 0.0f;
-        interleaved[4 * i + 3] = 0.0f;
-    }
+        // Lanes: left, right, left, right.
+        Floats4 x { left[i], right[i], left[i], right[i] };
 
-    // In short pieces, so that the work of consecutive sections overlaps in the processor.
-    auto* lanes = reinterpret_cast<Register*> (interleaved);
-    for (int start = 0; start < count; start += piece)
-    {
-        Register* channels[] = { lanes + start };
-        juce::dsp::AudioBlock<Register> block (channels, 1, (size_t) std::min (piece, count - start));
-        const juce::dsp::ProcessContextReplacing<Register> context (block);
-        for (auto& section : sections)
-            section.process (context);
-    }
+        for (Section* s = first; s != last; ++s)
+        {
+            // processSample of each channel: y = b0 x + s1; then
+            // s1 = b1 x - a1 y + s2 (lanes 0, 1) and s2 = b2 x - a2 y (+ 0, lanes 2, 3).
+            const Floats4 y = lowPairTwice (s->b0 * x + s->state);
+            const Floats4 next = s->b * x - s->a * y + highPairDown (s->state);
 
-    // x * 0 is 0 for every finite x and NaN otherwise.
-    float check = 0.0f;
-    for (int i = 0; i < count; ++i)
-    {
-        left[i] = interleaved[4 * i];
-        right[i] = interleaved[4 * i + 1];
-        check += left[i] * 0.0f + right[i] * 0.0f;
+            // JUCE's snap: a state stays only when it lies outside -1e-8 .. 1e-8, so a
+            // NaN goes too (and a -0 that the + 0 above turned into +0 goes anyway).
+            const Floats4 magnitude = (Floats4) ((Ints4) next & noSign);
+            s->state = (Floats4) ((Ints4) next & (smallest < magnitude));
+            x = y;
+        }
+
+        left[i] = x[0];
+        right[i] = x[1];
     }
-    if (check != 0.0f)
-        for (auto& section : sections)
-            section.reset();
 }

@@ -2,6 +2,8 @@
 
 #include <juce_dsp/juce_dsp.h>
 
+#include "engine/VectorOps.h"
+
 #include <array>
 #include <vector>
 
@@ -72,21 +74,17 @@ private:
     int current = 0;
 };
 
-/** The sections of two EllipticLowpassCascade of one design (left and right channel) as
-    one chain of JUCE filters on SIMD registers: lane 0 carries the left channel, lane 1
-    the right one. Each lane does exactly the arithmetic of the float sections; JUCE does
-    not flush SIMD filter states, so values near zero decay under the engine's
-    flush-to-zero mode instead of being zeroed at 1e-8, and a chain whose output turns out
-    not finite is cleared after the run.
+/** The sections of two EllipticLowpassCascade of one design (left and right channel) run
+    side by side on one vector register: lane 0 carries the left channel, lane 1 the right
+    one. Each lane does exactly the arithmetic of JUCE's float section sample by sample
+    (IIR::Filter::processSample), and after every sample each state value within 1e-8 of
+    zero, or not a number, becomes 0, as the section's snapToZero does.
 
     Like the cascade, it builds sections for both prepared rates ahead of time so that
     switching between them allocates nothing. */
 class StereoEllipticLowpass
 {
 public:
-    using Register = juce::dsp::SIMDRegister<float>;
-    using Section = juce::dsp::IIR::Filter<Register>;
-
     /** Builds sections for the cascade's two prepared designs. Allocates. */
     void prepareFrom (const EllipticLowpassCascade& cascade);
 
@@ -94,15 +92,24 @@ public:
         builds them (allocating) only when they were not prepared. */
     void useDesignOf (const EllipticLowpassCascade& cascade);
 
-    /** Filters a run of up to `maxRun` samples of both channels in place. */
+    /** Filters a run of samples of both channels in place. */
     void process (float* left, float* right, int count) noexcept;
-
-    static constexpr int maxRun = 64;
-    static constexpr int piece = 16;
 
     int numSections() const noexcept { return (int) designs[(size_t) current].sections.size(); }
 
 private:
+    using Coefficients = juce::dsp::IIR::Coefficients<float>;
+
+    /** One first- or second-order section for both channels: b0 in every lane, then
+        (b1, b1, b2, b2) and (a1, a1, a2, a2); the state is (s1 left, s1 right, s2 left,
+        s2 right). */
+    struct Section
+    {
+        Coefficients::Ptr source;
+        vec::Floats4 b0 {}, b {}, a {};
+        vec::Floats4 state {};
+    };
+
     struct Design
     {
         double rate = 0.0;
@@ -110,6 +117,7 @@ private:
     };
 
     static void build (Design& target, const std::vector<EllipticLowpassCascade::Section>& source, double rate);
+    static void clear (Design& design) noexcept;
 
     std::array<Design, 2> designs;
     int current = 0;

@@ -53,4 +53,24 @@ inline bool allTrue (Ints4 mask) noexcept
     return (mask[0] & mask[1] & mask[2] & mask[3]) != 0;
 #endif
 }
+
+/** Lanes 0, 1, 0, 1 of x. */
+inline Floats4 lowPairTwice (Floats4 x) noexcept
+{
+#if defined(__SSE2__)
+    return (Floats4) _mm_movelh_ps ((__m128) x, (__m128) x);
+#else
+    return Floats4 { x[0], x[1], x[0], x[1] };
+#endif
+}
+
+/** Lanes 2, 3 of x moved down, zeros above. */
+inline Floats4 highPairDown (Floats4 x) noexcept
+{
+#if defined(__SSE2__)
+    return (Floats4) _mm_movehl_ps (_mm_setzero_ps(), (__m128) x);
+#else
+    return Floats4 { x[2], x[3], 0.0f, 0.0f };
+#endif
+}
 } // namespace vec

@@ -8,6 +8,8 @@
 #include "EngineTestSupport.h"
 
 #include <cmath>
+#include <functional>
+#include <limits>
 
 using enginetest::sine;
 using enginetest::sineAmplitude;
@@ -241,4 +243,81 @@ TEST (EllipticLowpassCascade, PreparedDesignsSwitchWithClearedState)
     cascade.useRate (7454.7202f, 48000.0);
     EXPECT_EQ (cascade.numSections, sectionsAt48);
     EXPECT_EQ (cascade.sampleRate, 48000.0);
+}
+
+TEST (StereoEllipticLowpass, EachChannelIsTheFloatSectionsFlushedAfterEverySample)
+{
+    // The engine runs both channels of a cascade side by side; each must be exactly what
+    // JUCE's float sections give sample by sample with every state within 1e-8 of zero
+    // (or not a number) set to 0 after each sample. The signals reach those states: a
+    // decay into silence, a signal that stays near the threshold, and single NaN and
+    // infinite samples that the chain must shake off.
+    const auto decay = [] (int n, int channel) {
+        auto s = enginetest::noise (n, 7 + channel, 0.5f);
+        for (size_t i = 300; i < s.size(); ++i)
+            s[i] = 0.0f;
+        return s;
+    };
+    const auto faint = [] (int n, int channel) {
+        return sine (n, 440.0 + 100.0 * channel, 48000.0, 3.0e-8f);
+    };
+    const auto spikes = [] (int n, int channel) {
+        auto s = enginetest::noise (n, 11 + channel, 0.5f);
+        s[(size_t) (200 + 37 * channel)] = std::numeric_limits<float>::quiet_NaN();
+        s[(size_t) (900 - 50 * channel)] = channel == 0 ? std::numeric_limits<float>::infinity() : -3.0e38f;
+        return s;
+    };
+    struct Signal
+    {
+        const char* name;
+        std::function<enginetest::Signal (int, int)> make;
+    };
+    const Signal signals[] = { { "decay", decay }, { "faint", faint }, { "spikes", spikes } };
+
+    // 48 kHz and 384 kHz designs start with a first-order section, 96 kHz has none.
+    for (double rate : { 48000.0, 96000.0, 384000.0 })
+    {
+        for (const auto& signal : signals)
+        {
+            constexpr int length = 6000;
+            EllipticLowpassCascade design, left, right;
+            design.prepareDesigns (7454.7202f, rate, 2.0 * rate);
+            for (auto* cascade : { &left, &right })
+            {
+                cascade->sampleRate = rate;
+                cascade->design (7454.7202f);
+            }
+            StereoEllipticLowpass chain;
+            chain.prepareFrom (design);
+            ASSERT_EQ (chain.numSections(), left.numSections);
+
+            auto inLeft = signal.make (length, 0);
+            auto inRight = signal.make (length, 1);
+            auto outLeft = inLeft, outRight = inRight;
+            for (int start = 0; start < length; start += 61)
+            {
+                const int n = std::min (61, length - start);
+                chain.process (outLeft.data() + start, outRight.data() + start, n);
+            }
+
+            int snappedToSilence = 0;
+            for (size_t i = 0; i < (size_t) length; ++i)
+            {
+                const float expectedLeft = left.process (inLeft[i]);
+                const float expectedRight = right.process (inRight[i]);
+                const bool sameLeft = outLeft[i] == expectedLeft || (std::isnan (outLeft[i]) && std::isnan (expectedLeft));
+                const bool sameRight = outRight[i] == expectedRight || (std::isnan (outRight[i]) && std::isnan (expectedRight));
+                ASSERT_TRUE (sameLeft && sameRight) << signal.name << " at " << rate << " Hz, sample " << i << ": "
+                                                    << outLeft[i] << " / " << expectedLeft << ", "
+                                                    << outRight[i] << " / " << expectedRight;
+                snappedToSilence += expectedLeft == 0.0f && inLeft[i] == 0.0f && i > 300 ? 1 : 0;
+            }
+
+            // The decay must really have reached the snap: the chain then outputs exact zeros.
+            if (signal.name == std::string ("decay"))
+            {
+                EXPECT_GT (snappedToSilence, 0) << rate;
+            }
+        }
+    }
 }

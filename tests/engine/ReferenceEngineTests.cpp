@@ -7,15 +7,9 @@
 
 #include <cmath>
 
-// The engine runs its per-sample path stage by stage over short chunks and reads its lines
-// four at a time. These tests hold it against a plain, sample-by-sample transcription of
-// the same formulas.
-//
-// One difference is by design: the elliptic sections of both channels run together
-// through JUCE's filters on SIMD registers, which do not flush their state (values within
-// 1e-8 of zero) after every sample; the engine's flush-to-zero mode handles denormals. The
-// transcription can run without the flush (then the two must agree exactly) or with it
-// after every sample (then they may differ by what the flushes remove).
+// The engine runs its per-sample path stage by stage over short chunks, reads its lines
+// four at a time and runs the elliptic sections of both channels side by side. These
+// tests hold it against a plain, sample-by-sample transcription of the same formulas.
 
 namespace
 {
@@ -243,16 +237,13 @@ double largestDifference (double rate, const Settings& settings, int length, Flu
         largest = std::max (largest, std::abs ((double) left[i] - plainLeft[i]) / std::max (1.0, std::abs ((double) plainLeft[i])));
         largest = std::max (largest, std::abs ((double) right[i] - plainRight[i]) / std::max (1.0, std::abs ((double) plainRight[i])));
     }
-    if (flush == Flush::never)
-    {
-        EXPECT_EQ (fast->meterLevel.load(), plain->meterLevel.load());
-    }
+    EXPECT_EQ (fast->meterLevel.load(), plain->meterLevel.load());
     return largest;
 }
 
 void expectSameOutput (double rate, const Settings& settings, int length)
 {
-    EXPECT_EQ (largestDifference (rate, settings, length, Flush::never), 0.0);
+    EXPECT_EQ (largestDifference (rate, settings, length, Flush::everySample), 0.0);
 }
 } // namespace
 
