@@ -6,10 +6,17 @@
 #include "EngineTestSupport.h"
 
 #include <cmath>
+#include <memory>
+#include <vector>
 
 // The engine runs its per-sample path stage by stage over short chunks, reads its lines
 // four at a time and runs the elliptic sections of both channels side by side. These
-// tests hold it against a plain, sample-by-sample transcription of the same formulas.
+// tests hold it against a plain, sample-by-sample transcription of the formulas that
+// shares none of the engine's code: its own state, set up by the preparation formulas,
+// and its own filter, smoother, oscillator, compressor, quantiser and line arithmetic.
+// Only what the engine takes from elsewhere is shared: JUCE's elliptic design and filter
+// sections, JUCE's random generator, and the product's own tanh, log10 and 10^x routines
+// (held against the formulas in FastMathTests).
 
 namespace
 {
@@ -32,148 +39,171 @@ float plainRead (const EchoLine& line, float d)
     return (1.0f - f) * line.samples[(size_t) (int) a] + f * line.samples[(size_t) (int) b];
 }
 
-/** An elliptic cascade sample by sample: every section, flushed after the sample or not. */
-float cascade (EllipticLowpassCascade& filter, float x, bool flush)
-{
-    for (auto& section : filter.sections())
-    {
-        x = section.processSample (x);
-        if (flush)
-            section.snapToZero();
-    }
-    return x;
-}
+constexpr double pi = 3.141592653589793;
 
-enum class Flush
+struct PlainOnePole
 {
-    everySample,
-    never
+    float state = 0.0f, g = 0.0f, k = 1.0f;
+
+    void setCorner (double rate, float fc)
+    {
+        g = (float) std::tan (pi * (double) fc / rate);
+        k = 1.0f / (1.0f + g);
+    }
+
+    float tick (float x)
+    {
+        const float y = (g * x + state) * k;
+        state = 2.0f * y - state;
+        return y;
+    }
 };
 
-/** The engine, sample by sample, with plain reads. */
-void plainProcess (EchoEngine& e, float* left, float* right, int numSamples, Flush flush)
+/** The state-variable filter for the two responses the engine uses. */
+struct PlainStateVariable
 {
-    for (int n = 0; n < numSamples; ++n)
+    double ic1 = 0.0, ic2 = 0.0, a1 = 0.0, a2 = 0.0, a3 = 0.0, m0 = 0.0, m1 = 0.0, m2 = 0.0;
+
+    void setup (double rate, bool lowShelf, double frequency, double q, double gainDb)
     {
-        const bool flushNow = flush == Flush::everySample;
-
-        for (size_t k = 0; k < 8; ++k)
+        const double limit = rate < 44100.0 ? 0.43 * rate : 19000.0;
+        const float fc = (float) (frequency < 1.0 ? 1.0 : std::min (limit, frequency));
+        const double A = std::pow (10.0, gainDb / 40.0);
+        const double k = 1.0 / q;
+        double g = std::tan (pi * fc / rate);
+        if (lowShelf)
         {
-            auto& osc = e.reverbOscillators[k];
-            osc.tickShape (2);
-            const float m = (float) ((osc.output + 1.0) * 0.5) * 8.0f;
-            e.reverbDelays[2 * k] = (float) ((m + EchoEngine::reverbBaseA[k]) * e.sampleRate * 0.001);
-            e.reverbDelays[2 * k + 1] = (float) ((EchoEngine::reverbBaseB[k] - m) * e.sampleRate * 0.001);
+            g = g / std::sqrt (A);
+            m0 = 1.0;
+            m1 = k * (A - 1.0);
+            m2 = A * A - 1.0;
         }
-
-        const float L = left[n], R = right[n];
-        const float mono = (L + R) * 0.5f;
-        const float lvl = e.inputLevelSmoother.step();
-        float xA = e.fullStereo ? L : mono;
-        float xB = e.fullStereo ? R : mono;
-        if (std::isnan (xA)) xA = 0.0f;
-        if (std::isnan (xB)) xB = 0.0f;
-        xA = std::min (xA, 20.4f);
-        xB = std::min (xB, 20.4f);
-        if (xA < -19.92f) xA = -19.92f;
-        if (xB < -19.92f) xB = -19.92f;
-
-        const float dir = e.directSmoother.step();
-        const float l12 = e.tapLevelSmoothers[0].step();
-        const float l34 = e.tapLevelSmoothers[1].step();
-        const float l56 = e.tapLevelSmoothers[2].step();
-        const float l78 = e.tapLevelSmoothers[3].step();
-        const float fb = e.feedbackSmoother.step();
-        const float ai = e.ageSmoother.step();
-        const float d = e.delaySmoother.step();
-
-        auto& line0 = e.echoLines[0];
-        auto& line1 = e.echoLines[1];
-        const float eA = e.echoTimeActive ? plainRead (line0, d) : 0.0f;
-        const float eB = e.echoTimeActive ? plainRead (line1, d) : 0.0f;
-
-        float t[8];
-        for (int k = 0; k < 8; ++k)
+        else
         {
-            const auto& line = k % 2 == 0 ? line0 : line1;
-            const float r = e.echoOnly ? (k % 2 == 0 ? eA : eB) : plainRead (line, e.tapDelays[(size_t) k]);
-            if (k == 5)
-                t[k] = (e.brokenTap ? std::max ((1.0f - ai) * 0.944f, 0.0076f) : 1.0f) * r;
-            else
-                t[k] = e.tapGains[(size_t) k] * r;
+            m0 = 0.0;
+            m1 = 0.0;
+            m2 = 1.0;
         }
-
-        const float iA = xA * lvl, iB = xB * lvl;
-        const float dA = iA * dir, dB = iB * dir;
-
-        float SA = 0.0f, SB = 0.0f;
-        for (size_t k = 0; k < 8; ++k)
-        {
-            SA += e.reverbTapGain * plainRead (line0, e.reverbDelays[2 * k]);
-            SB += e.reverbTapGain * plainRead (line1, e.reverbDelays[2 * k + 1]);
-        }
-        const float loA = e.reverbLowFilters[0].tick (SA);
-        const float bA = e.reverbHighFilters[0].tick (SA - loA);
-        const float loB = e.reverbLowFilters[1].tick (SB);
-        const float bB = e.reverbHighFilters[1].tick (SB - loB);
-
-        const float sources[2] = { e.reverbMode ? bA : eA, e.reverbMode ? bB : eB };
-        const float inputs[2] = { iA, iB };
-        float bands[2];
-        for (size_t ch = 0; ch < 2; ++ch)
-        {
-            float w = e.inputFilters[ch].tick (inputs[ch]) + fb * sources[ch];
-            w = cascade (e.antiAliasFilters[ch], w, flushNow);
-            const float lo = e.lowCutFilters[ch].tick (w);
-            bands[ch] = e.highCutFilters[ch].tick (w - lo);
-        }
-
-        const float x = bands[0] + bands[1];
-        if (std::isnan (e.meterEnvelope)) e.meterEnvelope = 0.0f;
-        const float c = x > e.meterEnvelope ? e.meterAttack : e.meterRelease;
-        e.meterEnvelope = (float) ((double) (e.meterEnvelope * c) + (double) x * (1.0 - (double) c));
-        if (std::isnan (e.meterEnvelope)) e.meterEnvelope = 0.0f;
-        e.meterLevel = e.meterEnvelope;
-
-        float values[2];
-        for (size_t ch = 0; ch < 2; ++ch)
-        {
-            const float sat = 2.0f * fastmath::tanh (e.saturationFilters[ch].tick (bands[ch]) * 0.5f);
-            const float r1 = e.ditherRandom.nextFloat();
-            const float r2 = e.ditherRandom.nextFloat();
-            const float y = ((r1 + r2) * 2.0f * 0.000244140625f + sat) * 2047.0f;
-            int level = (int) std::floor (y);
-            if (y - std::floor (y) >= 0.5f)
-                level = (int) std::ceil (y);
-            level = std::min (level, 2047);
-            if (level < -2046)
-                level = -2047;
-            const float q = (float) level / 2047.0f;
-            const float v = q * ai + sat * (1.0f - ai);
-            values[ch] = cascade (e.reconstructionFilters[ch], v, flushNow);
-        }
-        for (size_t ch = 0; ch < 2; ++ch)
-        {
-            auto& line = e.echoLines[ch];
-            line.samples[line.writeIndex] = values[ch];
-            if (++line.writeIndex == line.length)
-                line.writeIndex = 0;
-        }
-
-        const float sumA = t[0] * l12 + t[2] * l34 + t[4] * l56 + t[6] * l78;
-        const float sumB = t[1] * l12 + t[3] * l34 + t[5] * l56 + t[7] * l78;
-        const float m = e.dryMixOn ? 1.0f : 0.0f;
-        float wA = e.outputShelves[0].tick (sumA) * m;
-        float wB = e.outputShelves[1].tick (sumB) * m;
-        if (e.duckingOn)
-        {
-            wA = e.duckers[0].processSample (dA, wA);
-            wB = e.duckers[1].processSample (dB, wB);
-        }
-        left[n] = dA + (wA - e.dcFilters[0].tick (wA));
-        right[n] = dB + (wB - e.dcFilters[1].tick (wB));
+        a1 = 1.0 / (1.0 + g * (g + k));
+        a2 = g * a1;
+        a3 = g * a2;
     }
-}
+
+    float tick (float input)
+    {
+        const double flush = (double) 0.1f;
+        const double x = input;
+        const double d = x - ic2;
+        double band = a1 * ic1 + a2 * d;
+        double low = ic2 + a2 * ic1 + a3 * d;
+        const double newIc1 = 2.0 * band - ic1;
+        const double newIc2 = 2.0 * low - ic2;
+        band = (band + flush) - flush;
+        low = (low + flush) - flush;
+        ic1 = (newIc1 + flush) - flush;
+        ic2 = (newIc2 + flush) - flush;
+        return (float) (m0 * x + m1 * band + m2 * low);
+    }
+};
+
+struct PlainSmoother
+{
+    float a = 0.0f, b = 0.0f, current = 0.0f, target = 0.0f;
+
+    float step()
+    {
+        current = current * a + target * b;
+        return current;
+    }
+};
+
+/** JUCE's elliptic sections, each flushed after every sample. */
+struct PlainCascade
+{
+    std::vector<juce::dsp::IIR::Filter<float>> sections;
+
+    void design (float cutoff, double rate)
+    {
+        // JUCE's design needs the transition band inside 0 .. half the rate; below that the
+        // cascade passes the signal.
+        const double normalised = cutoff / rate;
+        if (normalised - 0.005 <= 0.0 || normalised + 0.005 >= 0.5)
+            return;
+        for (auto* set : juce::dsp::FilterDesign<float>::designIIRLowpassHighOrderEllipticMethod (cutoff, rate, 0.01f, -0.1f, -50.0f))
+            sections.emplace_back (set);
+    }
+
+    float process (float x)
+    {
+        for (auto& section : sections)
+        {
+            x = section.processSample (x);
+            section.snapToZero();
+        }
+        return x;
+    }
+};
+
+struct PlainOscillator
+{
+    std::vector<double> table = std::vector<double> (4096);
+    float increment = 0.0f, phase = 0.0f;
+    double output = 0.0;
+
+    PlainOscillator()
+    {
+        for (int i = 0; i < 4096; ++i)
+            table[(size_t) i] = i < 1024 ? i / 1024.0 : i < 3072 ? 1.0 - (i - 1024) * 2.0 / 2048.0 : (i - 3072) / 1024.0 - 1.0;
+    }
+
+    void tick()
+    {
+        const int i = (int) phase;
+        const float f = phase - (float) i;
+        const int i0 = i % 4096, i1 = (i + 1) % 4096;
+        output = (double) (float) ((double) (1.0f - f) * table[(size_t) i0] + (double) f * table[(size_t) i1]);
+        phase += increment;
+        if (phase >= 4096.0f)
+            phase -= 4096.0f;
+    }
+};
+
+struct PlainDucker
+{
+    float threshold = 0.0f, attack = 0.0f, release = 0.0f, envelope = 0.0f;
+
+    float process (float key, float x)
+    {
+        constexpr float ratio = 2.0f, knee = 3.0f, makeUp = 1.0f;
+        float L = 20.0f * fastmath::log10 (std::fabs (key));
+        if (! (L > -100.0f))
+            L = -100.0f;
+        const float d = L - threshold;
+        const float s = 1.0f / ratio - 1.0f;
+        float y;
+        if (d <= -knee / 2.0f)
+            y = L;
+        else if (d < knee / 2.0f)
+            y = L + s * ((d + knee / 2.0f) * (d + knee / 2.0f)) / (2.0f * knee);
+        else
+            y = L + s * d;
+        const float r = L - y;
+
+        if (std::isnan (envelope))
+            envelope = 0.0f;
+        if (! std::isnan (r))
+        {
+            const float c = r > envelope ? attack : release;
+            envelope = (float) ((double) r * (1.0 - (double) c) + (double) (envelope * c));
+            if (std::isnan (envelope))
+                envelope = 0.0f;
+        }
+        const float g = std::min (30.0f, envelope);
+        return fastmath::exp10 ((makeUp - g) / 20.0f) * x;
+    }
+};
+
+float coefficientForMs (double ms, double rate) { return (float) std::exp (-1.0 / (ms * rate * 0.001)); }
 
 struct Settings
 {
@@ -181,43 +211,217 @@ struct Settings
     float echoSamples = 4410.0f, feedback = 0.9f, age = 0.5f;
 };
 
-void configure (EchoEngine& e, double rate, const Settings& s)
+// Values the tests give both engines.
+constexpr float reverbTapGain = 0.329f, inputLevel = 0.8f, direct = 0.6f, tapLevel = 0.7f;
+constexpr float duckerThreshold = -30.0f, duckerReleaseMs = 100.0f, lfCut = 0.3f, hfCut = 0.7f;
+constexpr float spaceRepeats2Ms[8] = { 121, 122, 128, 124, 248, 247, 252, 255 }; // program 5, Lower
+constexpr juce::int64 ditherSeed = 99;
+
+/** The whole engine, sample by sample, as the formulas read. */
+struct PlainEngine
 {
-    e.prepare (rate);
-    e.ditherRandom.setSeed (99);
-    e.powerOn = true;
-    e.reverbMode = s.reverb;
-    e.echoOnly = s.echoOnly;
-    e.brokenTap = s.brokenTap;
-    e.fullStereo = s.fullStereo;
-    e.duckingOn = s.ducking;
-    e.dryMixOn = true;
-    e.echoTimeActive = true;
-    e.reverbTapGain = 0.329f;
-    e.setDelayProgram (5, false);
-    e.setCutFilters (0.3f, 0.7f);
-    e.delaySmoother.target = s.echoSamples;
-    e.feedbackSmoother.target = s.feedback;
-    e.ageSmoother.target = s.age;
-    e.inputLevelSmoother.target = 0.8f;
-    e.directSmoother.target = 0.6f;
-    for (auto& level : e.tapLevelSmoothers)
-        level.target = 0.7f;
-    for (auto& ducker : e.duckers)
+    double rate = 0.0;
+    Settings settings;
+    EchoLine lines[2];
+    PlainStateVariable inputFilters[2], outputShelves[2];
+    PlainOnePole lowCut[2], highCut[2], reverbLow[2], reverbHigh[2], saturation[2], dc[2];
+    PlainCascade antiAlias[2], reconstruction[2];
+    PlainOscillator oscillators[8];
+    PlainSmoother feedback, directLevel, tapLevels[4], inputLevelSmoother, delay, age;
+    PlainDucker duckers[2];
+    float meterAttack = 0.0f, meterRelease = 0.0f, meterEnvelope = 0.0f;
+    float tapDelays[8] {}, reverbDelays[16] {};
+    juce::Random random { ditherSeed };
+
+    PlainEngine (double engineRate, const Settings& s) : rate (engineRate), settings (s)
     {
-        ducker.setThreshold (-30.0f);
-        ducker.setRelease (100.0f);
+        meterAttack = coefficientForMs (0.062, rate);
+        meterRelease = coefficientForMs (100.0, rate);
+        const float limit = rate < 44100.0 ? (float) (0.43 * rate) : 19000.0f;
+        const auto limited = [limit] (float f) { return f < 1.0f ? 1.0f : std::min (limit, f); };
+        const float fL = (float) (1.0 / ((double) (50000.0f * lfCut + 24000.0f) * 2.953097115491171e-7));
+        const float fH = std::min (7100.0f, (float) (1.0 / ((double) ((1.0f - hfCut) * 50000.0f + 200.0f) * 7.539822294889504e-9)));
+
+        for (int ch = 0; ch < 2; ++ch)
+        {
+            lines[ch].resize (rate, (uint32_t) (15000.0 * rate * 0.001));
+            inputFilters[ch].setup (rate, false, 7976.0, 1.44, 0.0);
+            antiAlias[ch].design ((float) (0.455 * 16384.0), rate);
+            reconstruction[ch].design ((float) (0.455 * 16384.0), rate);
+            lowCut[ch].setCorner (rate, limited (fL));
+            highCut[ch].setCorner (rate, limited (fH));
+            reverbLow[ch].setCorner (rate, std::min (limit, 282.0f));
+            reverbHigh[ch].setCorner (rate, std::min (limit, 4022.0f));
+            outputShelves[ch].setup (rate, true, 46.0, 0.5, 8.0);
+            saturation[ch].setCorner (rate, std::min (limit, 7976.0f));
+            dc[ch].setCorner (rate, std::min (limit, 5.0f));
+            duckers[ch].attack = coefficientForMs (6.0, rate);
+            duckers[ch].release = coefficientForMs (duckerReleaseMs, rate);
+            duckers[ch].threshold = duckerThreshold;
+        }
+
+        const float a = std::exp (-6.2831855f / (0.01f * (float) rate));
+        for (auto* smoother : { &feedback, &directLevel, &tapLevels[0], &tapLevels[1], &tapLevels[2], &tapLevels[3],
+                                &inputLevelSmoother, &delay, &age })
+        {
+            smoother->a = a;
+            smoother->b = 1.0f - a;
+        }
+        feedback.target = s.feedback;
+        directLevel.target = direct;
+        for (auto& level : tapLevels)
+            level.target = tapLevel;
+        inputLevelSmoother.target = inputLevel;
+        delay.target = s.echoSamples;
+        age.target = s.age;
+
+        const float periods[8] = { 1.5f, 1.6f, 1.8f, 2.1f, 2.3f, 3.3f, 5.5f, 8.2f };
+        for (int k = 0; k < 8; ++k)
+            oscillators[k].increment = (float) ((1.0 / (double) periods[k]) * 4096.0 / rate);
+        for (int k = 0; k < 8; ++k)
+            tapDelays[k] = (float) ((double) spaceRepeats2Ms[k] * rate * 0.001);
     }
+
+    void process (float* left, float* right, int numSamples)
+    {
+        constexpr float baseA[8] = { 47, 134, 158, 180, 200, 217, 233, 244 };
+        constexpr float baseB[8] = { 120, 146, 169, 190, 209, 225, 240, 247 };
+        constexpr float tapGains[8] = { 0.881f, 0.955f, 1.0f, 0.891f, 0.841f, 0.944f, 0.832f, 0.933f };
+
+        for (int n = 0; n < numSamples; ++n)
+        {
+            for (int k = 0; k < 8; ++k)
+            {
+                oscillators[k].tick();
+                const float m = (float) ((oscillators[k].output + 1.0) * 0.5) * 8.0f;
+                reverbDelays[2 * k] = (float) ((m + baseA[k]) * rate * 0.001);
+                reverbDelays[2 * k + 1] = (float) ((baseB[k] - m) * rate * 0.001);
+            }
+
+            const float L = left[n], R = right[n];
+            const float mono = (L + R) * 0.5f;
+            const float lvl = inputLevelSmoother.step();
+            float x[2] = { settings.fullStereo ? L : mono, settings.fullStereo ? R : mono };
+            for (auto& value : x)
+            {
+                value = std::min (value, 20.4f);
+                if (value < -19.92f)
+                    value = -19.92f;
+            }
+
+            const float dir = directLevel.step();
+            const float l12 = tapLevels[0].step(), l34 = tapLevels[1].step(), l56 = tapLevels[2].step(), l78 = tapLevels[3].step();
+            const float fb = feedback.step();
+            const float ai = age.step();
+            const float d = delay.step();
+
+            const float e[2] = { plainRead (lines[0], d), plainRead (lines[1], d) };
+
+            float t[8];
+            for (int k = 0; k < 8; ++k)
+            {
+                const float r = settings.echoOnly ? e[k % 2] : plainRead (lines[k % 2], tapDelays[k]);
+                if (k == 5)
+                    t[k] = (settings.brokenTap ? std::max ((1.0f - ai) * 0.944f, 0.0076f) : 1.0f) * r;
+                else
+                    t[k] = tapGains[k] * r;
+            }
+
+            const float in[2] = { x[0] * lvl, x[1] * lvl };
+            const float dA = in[0] * dir, dB = in[1] * dir;
+
+            float band[2];
+            for (int ch = 0; ch < 2; ++ch)
+            {
+                float S = 0.0f;
+                for (int k = 0; k < 8; ++k)
+                    S += reverbTapGain * plainRead (lines[ch], reverbDelays[2 * k + ch]);
+                const float lo = reverbLow[ch].tick (S);
+                const float reverbBand = reverbHigh[ch].tick (S - lo);
+                const float source = settings.reverb ? reverbBand : e[ch];
+
+                float w = inputFilters[ch].tick (in[ch]) + fb * source;
+                w = antiAlias[ch].process (w);
+                const float cutLow = lowCut[ch].tick (w);
+                band[ch] = highCut[ch].tick (w - cutLow);
+            }
+
+            const float meterInput = band[0] + band[1];
+            const float c = meterInput > meterEnvelope ? meterAttack : meterRelease;
+            meterEnvelope = (float) ((double) (meterEnvelope * c) + (double) meterInput * (1.0 - (double) c));
+
+            float written[2];
+            for (int ch = 0; ch < 2; ++ch)
+            {
+                const float sat = 2.0f * fastmath::tanh (saturation[ch].tick (band[ch]) * 0.5f);
+                const float r1 = random.nextFloat();
+                const float r2 = random.nextFloat();
+                const float y = ((r1 + r2) * 2.0f * 0.000244140625f + sat) * 2047.0f;
+                float level = std::floor (y);
+                if (y - std::floor (y) >= 0.5f)
+                    level = std::ceil (y);
+                level = std::min (level, 2047.0f);
+                if (level < -2046.0f)
+                    level = -2047.0f;
+                const float q = level / 2047.0f;
+                written[ch] = reconstruction[ch].process (q * ai + sat * (1.0f - ai));
+            }
+            for (int ch = 0; ch < 2; ++ch)
+                lines[ch].write (written[ch]);
+
+            const float sumA = t[0] * l12 + t[2] * l34 + t[4] * l56 + t[6] * l78;
+            const float sumB = t[1] * l12 + t[3] * l34 + t[5] * l56 + t[7] * l78;
+            float wA = outputShelves[0].tick (sumA);
+            float wB = outputShelves[1].tick (sumB);
+            if (settings.ducking)
+            {
+                wA = duckers[0].process (dA, wA);
+                wB = duckers[1].process (dB, wB);
+            }
+            left[n] = dA + (wA - dc[0].tick (wA));
+            right[n] = dB + (wB - dc[1].tick (wB));
+        }
+    }
+};
+
+/** The engine, prepared by its own preparation and given the same settings. */
+std::unique_ptr<EchoEngine> makeEngine (double rate, const Settings& s)
+{
+    auto e = std::make_unique<EchoEngine>();
+    e->prepare (rate);
+    e->ditherRandom.setSeed (ditherSeed);
+    e->powerOn = true;
+    e->reverbMode = s.reverb;
+    e->echoOnly = s.echoOnly;
+    e->brokenTap = s.brokenTap;
+    e->fullStereo = s.fullStereo;
+    e->duckingOn = s.ducking;
+    e->dryMixOn = true;
+    e->echoTimeActive = true;
+    e->reverbTapGain = reverbTapGain;
+    e->setDelayProgram (5, false);
+    e->setCutFilters (lfCut, hfCut);
+    e->delaySmoother.target = s.echoSamples;
+    e->feedbackSmoother.target = s.feedback;
+    e->ageSmoother.target = s.age;
+    e->inputLevelSmoother.target = inputLevel;
+    e->directSmoother.target = direct;
+    for (auto& level : e->tapLevelSmoothers)
+        level.target = tapLevel;
+    for (auto& ducker : e->duckers)
+    {
+        ducker.setThreshold (duckerThreshold);
+        ducker.setRelease (duckerReleaseMs);
+    }
+    return e;
 }
 
-/** Runs the engine and the transcription side by side; returns the largest difference
-    between their outputs (relative to 1 or to the sample's size). */
-double largestDifference (double rate, const Settings& settings, int length, Flush flush)
+/** Runs the engine and the transcription side by side on noise; every output sample,
+    the meter and the lines' write positions must agree exactly. */
+void expectSameOutput (double rate, const Settings& settings, int length)
 {
-    auto fast = std::make_unique<EchoEngine>();
-    auto plain = std::make_unique<EchoEngine>();
-    configure (*fast, rate, settings);
-    configure (*plain, rate, settings);
+    auto engine = makeEngine (rate, settings);
+    auto plain = std::make_unique<PlainEngine> (rate, settings);
 
     auto left = enginetest::noise (length, 1, 0.7f);
     auto right = enginetest::noise (length, 2, 0.7f);
@@ -227,23 +431,23 @@ double largestDifference (double rate, const Settings& settings, int length, Flu
     for (int start = 0; start < length; start += 256)
     {
         const int n = std::min (256, length - start);
-        fast->process (left.data() + start, right.data() + start, n);
-        plainProcess (*plain, plainLeft.data() + start, plainRight.data() + start, n, flush);
+        engine->process (left.data() + start, right.data() + start, n);
+        plain->process (plainLeft.data() + start, plainRight.data() + start, n);
     }
 
-    double largest = 0.0;
+    int differing = 0;
     for (size_t i = 0; i < left.size(); ++i)
     {
-        largest = std::max (largest, std::abs ((double) left[i] - plainLeft[i]) / std::max (1.0, std::abs ((double) plainLeft[i])));
-        largest = std::max (largest, std::abs ((double) right[i] - plainRight[i]) / std::max (1.0, std::abs ((double) plainRight[i])));
+        if (left[i] != plainLeft[i] || right[i] != plainRight[i])
+        {
+            ADD_FAILURE() << "sample " << i << ": " << left[i] << " / " << plainLeft[i] << ", " << right[i] << " / " << plainRight[i];
+            if (++differing == 5)
+                break;
+        }
     }
-    EXPECT_EQ (fast->meterLevel.load(), plain->meterLevel.load());
-    return largest;
-}
-
-void expectSameOutput (double rate, const Settings& settings, int length)
-{
-    EXPECT_EQ (largestDifference (rate, settings, length, Flush::everySample), 0.0);
+    EXPECT_EQ (engine->meterLevel.load(), plain->meterEnvelope);
+    EXPECT_EQ (engine->echoLines[0].writeIndex, plain->lines[0].writeIndex);
+    EXPECT_NE (plain->meterEnvelope, 0.0f);
 }
 } // namespace
 
@@ -276,20 +480,19 @@ TEST (EngineReference, LoopMatchesWithAnEchoLongerThanTheLine)
     expectSameOutput (8000.0, beyond, 40000);
 }
 
-TEST (EngineReference, FlushingPerPieceDiffersFromPerSampleOnlyInTheLastPlaces)
+TEST (EngineReference, LoopMatchesWithAgeFullAndModerateFeedback)
 {
-    // With Age at 100 % the quantiser does not reach the lines, so nothing can turn a
-    // difference in the last places into a whole quantiser step; with moderate feedback
-    // the loop does not run into the saturator, where any difference would grow.
+    // Age at 100 % keeps the quantiser out of the lines; moderate feedback keeps the loop
+    // out of the saturator, so the elliptic states pass close to zero often.
     Settings settings;
     settings.age = 1.0f;
     settings.feedback = 0.2f;
-    EXPECT_LT (largestDifference (44100.0, settings, 44100, Flush::everySample), 1e-6);
+    expectSameOutput (44100.0, settings, 44100);
 
     Settings echo = settings;
     echo.reverb = false;
     echo.echoOnly = true;
-    EXPECT_LT (largestDifference (48000.0, echo, 24000, Flush::everySample), 1e-6);
+    expectSameOutput (48000.0, echo, 24000);
 }
 
 TEST (EchoLine, ReadsMatchThePlainFormulaAtEveryDistance)
