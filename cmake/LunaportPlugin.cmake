@@ -64,6 +64,10 @@ endif()
 
 target_compile_options(LunaportVX417 PRIVATE -Wall -Wextra)
 
+# The audio path's arithmetic is exact to the written formulas: no fused multiply-adds behind
+# our back on targets that have them (and never fast-math).
+target_compile_options(LunaportVX417 PUBLIC -ffp-contract=off)
+
 # JUCE's own module sources are compiled into our targets; their warnings are not ours.
 file(GLOB juce_module_sources "${JUCE_MODULES_DIR}/*/*.cpp" "${JUCE_MODULES_DIR}/*/*.mm")
 set_source_files_properties(${juce_module_sources} PROPERTIES COMPILE_OPTIONS "-w")
