@@ -12,6 +12,25 @@ namespace wc = orvanta::windowcontrols;
 
 namespace
 {
+/** What the colour knobs and the age knob share once they are on the window: the window as
+    listener, the normalised range, double-click or alt-click back to the default, the lock
+    menu, the two-colour style and the menu colours (the panel colour as given, opaque or not). */
+void setUpBottomBarKnob (orvanta::ColourKnobBase& knob, orvanta::colourknob::KnobLookAndFeel& laf,
+                         juce::Slider::Listener& listener, float defaultValue,
+                         juce::Colour popupPanel, juce::Colour textColour)
+{
+    knob.addListener (&listener);
+    knob.setRange (0.0, 1.0, 0.0);
+    knob.setDoubleClickReturnValue (true, defaultValue, juce::ModifierKeys::altModifier);
+    knob.lockMenuEnabled = true;
+
+    laf.knobStyle = 2;
+    laf.setColour (juce::PopupMenu::backgroundColourId, popupPanel);
+    laf.setColour (juce::PopupMenu::textColourId, textColour);
+    laf.setColour (juce::PopupMenu::highlightedBackgroundColourId, textColour);
+    laf.setColour (juce::PopupMenu::highlightedTextColourId, popupPanel);
+}
+
 constexpr juce::uint32 presetNamePendingMs = 500;
 
 juce::Font fontFor (wc::Glyph face, float height)
@@ -309,17 +328,7 @@ void TQ_Lunaport_Window::buildBottomBarKnobs()
         auto knob = std::make_unique<orvanta::TQ_ColorKnob> (backgroundColour, textColour, bound);
 
         addAndMakeVisible (*knob);
-        knob->addListener (this);
-        knob->setRange (0.0, 1.0, 0.0);
-        knob->setDoubleClickReturnValue (true, bound->getDefaultValue(), juce::ModifierKeys::altModifier);
-        knob->lockMenuEnabled = true;
-
-        auto& laf = knob->colourKnobLookAndFeel;
-        laf.knobStyle = 2;
-        laf.setColour (juce::PopupMenu::backgroundColourId, popupPanel);
-        laf.setColour (juce::PopupMenu::textColourId, textColour);
-        laf.setColour (juce::PopupMenu::highlightedBackgroundColourId, textColour);
-        laf.setColour (juce::PopupMenu::highlightedTextColourId, popupPanel);
+        setUpBottomBarKnob (*knob, knob->colourKnobLookAndFeel, *this, bound->getDefaultValue(), popupPanel, textColour);
 
         colourKnobList.add (knob.get());
         colourKnobs[(size_t) i] = std::move (knob);
@@ -332,17 +341,7 @@ void TQ_Lunaport_Window::buildBottomBarKnobs()
     ageKnob->setSliderStyle (juce::Slider::RotaryVerticalDrag);
     ageKnob->setTextBoxStyle (juce::Slider::NoTextBox, false, 0, 0);
     addAndMakeVisible (*ageKnob);
-    ageKnob->addListener (this);
-    ageKnob->setRange (0.0, 1.0, 0.0);
-    ageKnob->setDoubleClickReturnValue (true, age.getDefaultValue(), juce::ModifierKeys::altModifier);
-    ageKnob->lockMenuEnabled = true;
-
-    auto& laf = ageKnob->colourKnobLookAndFeel;
-    laf.knobStyle = 2;
-    laf.setColour (juce::PopupMenu::backgroundColourId, panelColour);
-    laf.setColour (juce::PopupMenu::textColourId, textColour);
-    laf.setColour (juce::PopupMenu::highlightedBackgroundColourId, textColour);
-    laf.setColour (juce::PopupMenu::highlightedTextColourId, panelColour);
+    setUpBottomBarKnob (*ageKnob, ageKnob->colourKnobLookAndFeel, *this, age.getDefaultValue(), panelColour, textColour);
 }
 
 void TQ_Lunaport_Window::buildCaptions()

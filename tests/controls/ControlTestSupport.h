@@ -4,6 +4,7 @@
 // apart by colour, synthetic mouse events, the real-time modifier state, pumping the
 // message loop, snapshots, and access to a real window where a test needs one.
 
+#include "support/MessageLoop.h"
 #include "support/Snapshots.h"
 #include <gtest/gtest.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -114,23 +115,13 @@ inline juce::MouseWheelDetails wheelStep (float deltaY)
     generous limits, never expectations about timing. */
 inline bool pumpUntil (const std::function<bool()>& done, int timeoutMs = 3000)
 {
-    const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
-
-    while (! done())
-    {
-        if (juce::Time::getMillisecondCounter() > deadline)
-            return false;
-
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
-    }
-
-    return true;
+    return testsupport::runMessageLoopUntil (done, timeoutMs);
 }
 
 /** Delivers the messages already posted (asynchronous notifications, menu results). */
 inline void pumpPending (int ms = 30)
 {
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (ms);
+    testsupport::runMessageLoopFor (ms);
 }
 
 //==============================================================================

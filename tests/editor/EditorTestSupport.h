@@ -5,6 +5,7 @@
 // from the parameters, a temporary presets tree, and a few ways to drive controls the way
 // the pointer does.
 
+#include "support/MessageLoop.h"
 #include "support/Snapshots.h"
 #include <gtest/gtest.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -197,7 +198,7 @@ inline juce::File writePreset (const juce::File& file, const juce::String& prese
 /** Delivers the messages already posted (asynchronous notifications, clicks). */
 inline void pump (int ms = 20)
 {
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (ms);
+    testsupport::runMessageLoopFor (ms);
 }
 
 /** The real-time modifier state that the knobs read on a press. Without a window the class

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "support/MessageLoop.h"
 #include <juce_events/juce_events.h>
 
 #include <cstdlib>
@@ -100,17 +101,7 @@ private:
 /** Runs the message loop until the condition holds or the deadline passes; true when it held. */
 inline bool runMessageLoopUntil (const std::function<bool()>& condition, int timeoutMs = 20000)
 {
-    const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
-
-    while (! condition())
-    {
-        if (juce::Time::getMillisecondCounter() > deadline)
-            return false;
-
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
-    }
-
-    return true;
+    return testsupport::runMessageLoopUntil (condition, timeoutMs);
 }
 
 /** Waits (without the message loop) until the condition holds or the deadline passes. */

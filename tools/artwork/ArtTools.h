@@ -54,6 +54,26 @@ inline orvanta::layout::Rect place (const char* key) { return orvanta::layout::b
 
 Image makeImage (int width, int height);
 
+/** A film strip of the picture's size: `paintFrame (g, frame)` draws each frame at the
+    origin, clipped to that frame. */
+template <typename PaintFrame>
+Image paintStrip (const orvanta::PictureSpec& spec, PaintFrame&& paintFrame)
+{
+    const int fw = spec.frameWidth(), fh = spec.frameHeight();
+    auto strip = makeImage (spec.width, spec.height);
+    Graphics g (strip);
+
+    for (int frame = 0; frame < spec.frames; ++frame)
+    {
+        Graphics::ScopedSaveState state (g);
+        g.reduceClipRegion (0, frame * fh, fw, fh);
+        g.setOrigin (0, frame * fh);
+        paintFrame (g, frame);
+    }
+
+    return strip;
+}
+
 // Box blur applied three times (close to a Gaussian), in place, on an ARGB picture.
 void blur (Image& image, int radius);
 

@@ -86,43 +86,29 @@ Image paintProgramStrip (const Typefaces&)
 {
     const auto spec = orvanta::pictureSpec (PictureId::programDisplay);
     const int fw = spec.frameWidth(), fh = spec.frameHeight();
-    auto strip = makeImage (spec.width, spec.height);
-    Graphics g (strip);
 
-    for (int frame = 0; frame < spec.frames; ++frame)
+    return paintStrip (spec, [&] (Graphics& g, int frame)
     {
-        Graphics::ScopedSaveState state (g);
-        g.reduceClipRegion (0, frame * fh, fw, fh);
-        g.setOrigin (0, frame * fh);
-
         for (int key = 0; key < 8; ++key)
         {
             const auto name = "delayProgramButton" + String (key);
             drawKey (g, inFrame ("programAnimation", PictureId::programDisplay, place (name.toRawUTF8())),
                      key == frame, { 0, 0, fw, fh });
         }
-    }
-
-    return strip;
+    });
 }
 
 Image paintDryEchoStrip (const Typefaces& faces)
 {
     const auto spec = orvanta::pictureSpec (PictureId::dryEchoDisplay);
     const int fw = spec.frameWidth(), fh = spec.frameHeight();
-    auto strip = makeImage (spec.width, spec.height);
-    Graphics g (strip);
     const auto s = frameScale ("dryEchoAnimation", PictureId::dryEchoDisplay);
 
     // Frame index = 2 * echoReverb + dryMix (the window's rule).
-    for (int frame = 0; frame < spec.frames; ++frame)
+    return paintStrip (spec, [&] (Graphics& g, int frame)
     {
         const bool mixed = (frame & 1) != 0;
         const bool reverb = (frame & 2) != 0;
-
-        Graphics::ScopedSaveState state (g);
-        g.reduceClipRegion (0, frame * fh, fw, fh);
-        g.setOrigin (0, frame * fh);
 
         const auto left  = inFrame ("dryEchoAnimation", PictureId::dryEchoDisplay, place ("dryMixButton"));
         const auto right = inFrame ("dryEchoAnimation", PictureId::dryEchoDisplay, place ("revEchoButton"));
@@ -162,17 +148,13 @@ Image paintDryEchoStrip (const Typefaces& faces)
             printText (g, l.label, labelFont, Rectangle<float> (x - half * 0.2f, 1.0f * s.y, half * 1.4f, 16.0f * s.y),
                        Justification::centred, l.on ? palette::ink : palette::inkDim, 0.06f);
         }
-    }
-
-    return strip;
+    });
 }
 
 Image paintMeterStrip (const Typefaces& faces)
 {
     const auto spec = orvanta::pictureSpec (PictureId::meterDisplay);
     const int fw = spec.frameWidth(), fh = spec.frameHeight();
-    auto strip = makeImage (spec.width, spec.height);
-    Graphics g (strip);
 
     const auto frameArea = Rectangle<float> ((float) fw, (float) fh);
     const auto glass = frameArea.reduced (10.0f);
@@ -182,12 +164,8 @@ Image paintMeterStrip (const Typefaces& faces)
     const float segWidth = (row.getWidth() - gap * (segments - 1)) / segments;
     const auto legendFont = faces.boldFont (glass.getHeight() * 0.17f);
 
-    for (int frame = 0; frame < spec.frames; ++frame)
+    return paintStrip (spec, [&] (Graphics& g, int frame)
     {
-        Graphics::ScopedSaveState state (g);
-        g.reduceClipRegion (0, frame * fh, fw, fh);
-        g.setOrigin (0, frame * fh);
-
         // Dark glass window with a faint reflection.
         g.setColour (Colour (0xff030303));
         g.fillRoundedRectangle (glass.expanded (4.0f), 12.0f);
@@ -227,29 +205,19 @@ Image paintMeterStrip (const Typefaces& faces)
         g.setGradientFill (ColourGradient (Colours::white.withAlpha (0.07f), glass.getX(), glass.getY(),
                                            Colours::transparentWhite, glass.getX() + glass.getWidth() * 0.35f, glass.getBottom(), false));
         g.fillRoundedRectangle (glass, 9.0f);
-    }
-
-    return strip;
+    });
 }
 
 Image paintPowerLightStrip()
 {
     const auto spec = orvanta::pictureSpec (PictureId::powerLight);
     const int fw = spec.frameWidth(), fh = spec.frameHeight();
-    auto strip = makeImage (spec.width, spec.height);
-    Graphics g (strip);
 
-    for (int frame = 0; frame < spec.frames; ++frame)
+    return paintStrip (spec, [&] (Graphics& g, int frame)
     {
-        Graphics::ScopedSaveState state (g);
-        g.reduceClipRegion (0, frame * fh, fw, fh);
-        g.setOrigin (0, frame * fh);
-
         const auto lens = Rectangle<float> ((float) fw, (float) fh).reduced ((float) fw * 0.16f, (float) fh * 0.26f);
         drawLamp (g, lens, palette::redLit, frame == 1, { 0, 0, fw, fh });
-    }
-
-    return strip;
+    });
 }
 
 } // namespace art

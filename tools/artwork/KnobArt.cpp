@@ -173,15 +173,9 @@ Image paintKnobStrip (const orvanta::PictureSpec& spec, KnobFinish finish)
     const auto skirt = paintShadowAndSkirt (k);
     const auto cap = paintCap (k, capTint);
 
-    auto strip = makeImage (spec.width, spec.height);
-    Graphics g (strip);
-
-    for (int frame = 0; frame < spec.frames; ++frame)
+    return paintStrip (spec, [&] (Graphics& g, int frame)
     {
         const float angle = sweepStart + sweep * (float) frame / (float) (spec.frames - 1);
-        Graphics::ScopedSaveState state (g);
-        g.reduceClipRegion (0, frame * h, w, h);
-        g.setOrigin (0, frame * h);
 
         // (Images are drawn at the current colour's opacity: reset it before each.)
         g.setOpacity (1.0f);
@@ -190,9 +184,7 @@ Image paintKnobStrip (const orvanta::PictureSpec& spec, KnobFinish finish)
         g.setOpacity (1.0f);
         g.drawImageAt (cap, 0, 0);
         paintPointer (g, k, angle, capGroove);
-    }
-
-    return strip;
+    });
 }
 
 } // namespace art
