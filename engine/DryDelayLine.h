@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/EchoLine.h"
+
 #include <algorithm>
 #include <vector>
 
@@ -48,12 +50,8 @@ struct DryDelayLine
 
         const int i = (int) r;
         const float f = r - (float) i;
-        float a = (float) (i - 1);
-        float b = (float) i;
-        while (a >= size) a -= size;
-        while (a < 0.0f) a += size;
-        while (b >= size) b -= size;
-        while (b < 0.0f) b += size;
-        return (1.0f - f) * samples[(size_t) (int) a] + f * samples[(size_t) (int) b];
+        const auto a = EchoLine::wrapIndex (i - 1, length);
+        const auto b = EchoLine::wrapIndex (i, length);
+        return (1.0f - f) * samples[(size_t) a] + f * samples[(size_t) b];
     }
 };
