@@ -32,12 +32,12 @@ public:
     std::unique_ptr<orvanta::TQ_ResizableCornerComponent> resizeCorner;
     juce::ComponentBoundsConstrainer sizeConstrainer;
     juce::int32 cornerSize = 20;
-    juce::int32 defaultWidth = 1132;
-    juce::int32 defaultHeight = 401;
-    juce::int32 minimumWidth = 754;
-    juce::int32 minimumHeight = 267;
-    juce::int32 maximumWidth = 1698;
-    juce::int32 maximumHeight = 601;
+    juce::int32 defaultWidth = orvanta::layout::defaultEditor.width;
+    juce::int32 defaultHeight = orvanta::layout::defaultEditor.height;
+    juce::int32 minimumWidth = orvanta::layout::smallEditor.width;
+    juce::int32 minimumHeight = orvanta::layout::smallEditor.height;
+    juce::int32 maximumWidth = orvanta::layout::bigEditor.width;
+    juce::int32 maximumHeight = orvanta::layout::bigEditor.height;
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LunaportAudioProcessorEditor)

@@ -18,6 +18,7 @@
 #include "controls/TQ_VX417_AgeKnob.h"
 #include "editor/WindowControls.h"
 #include "editor/WindowDialogs.h"
+#include "editor/WindowLayout.h"
 #include "processor/LunaportProcessor.h"
 
 #include <array>
@@ -97,15 +98,15 @@ public:
     juce::String shownPresetName;
     juce::Random randomiser;
 
-    juce::int32 bottomBarHeight = 80;
-    juce::int32 designWidth = 2264;
-    juce::int32 designHeight = 802;
-    juce::int32 defaultWidth = 1132;
-    juce::int32 defaultHeight = 401;
-    juce::int32 smallWidth = 754;
-    juce::int32 smallHeight = 267;
-    juce::int32 bigWidth = 1698;
-    juce::int32 bigHeight = 601;
+    juce::int32 bottomBarHeight = orvanta::layout::bottomBarHeight;
+    juce::int32 designWidth = orvanta::layout::designWidth;
+    juce::int32 designHeight = orvanta::layout::designHeight;
+    juce::int32 defaultWidth = orvanta::layout::defaultEditor.width;
+    juce::int32 defaultHeight = orvanta::layout::defaultEditor.height;
+    juce::int32 smallWidth = orvanta::layout::smallEditor.width;
+    juce::int32 smallHeight = orvanta::layout::smallEditor.height;
+    juce::int32 bigWidth = orvanta::layout::bigEditor.width;
+    juce::int32 bigHeight = orvanta::layout::bigEditor.height;
 
     juce::Colour panelColour { orvanta::windowcontrols::panelColour };
     juce::Colour textColour { orvanta::windowcontrols::textColour };

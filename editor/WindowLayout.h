@@ -21,6 +21,17 @@ inline constexpr int designWidth  = 2264;
 inline constexpr int designHeight = 802;
 inline constexpr int bottomBarHeight = 80;
 
+// The editor's three sizes (the main menu's "Size" entries), about a third, a half and three
+// quarters of the design space. The small and big ones are also the limits of resizing.
+struct EditorSize
+{
+    int width = 0, height = 0;
+};
+
+inline constexpr EditorSize smallEditor   { 754, 267 };
+inline constexpr EditorSize defaultEditor { 1132, 401 };
+inline constexpr EditorSize bigEditor     { 1698, 601 };
+
 // The front-panel picture is 3840 px wide and is drawn at this scale (the float nearest
 // 2264 / 3840), so it spans the window's width and ends 722.8 units down.
 inline constexpr float artworkScale = 0.58958334f;

@@ -73,7 +73,8 @@ namespace
         orvanta::preview::PanelState state;
         state.knobProportion = 0.3f;
 
-        for (const int width : { 754, 1132, 1698, 2264 })
+        namespace layout = orvanta::layout;
+        for (const int width : { layout::smallEditor.width, layout::defaultEditor.width, layout::bigEditor.width, layout::designWidth })
             if (! writePng (orvanta::preview::renderAtWidth (width, load, state), outDir.getChildFile ("panel_" + String (width) + ".png")))
                 return 1;
 
