@@ -161,6 +161,16 @@ protected:
         return juce::File (defaults.settingsPath + defaults.settingsFileName);
     }
 
+    /** Puts the bell in the window's top bar with its "News" help bubble. */
+    void placeBell (orvanta::TQ_NewsFeedComponent& button)
+    {
+        window->addAndMakeVisible (button);
+        button.setBounds (300, 10, 80, 80);
+        button.helpBubbleEnabled = true;
+        button.helpBubbleParent = window.get();
+        button.helpText = "News";
+    }
+
     PluginSettings settings;
     std::unique_ptr<MainWindowStandIn> window;
     juce::File scratch = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("dialog-display", "", false);
@@ -278,11 +288,7 @@ TEST_F (DialogDisplayTest, BrowseButtonRunsTheFolderChooserAndTakesTheFolderChos
 TEST_F (DialogDisplayTest, NewsMenuOpensFromAClickAndCountsAsViewedWhileThePointerStays)
 {
     orvanta::TQ_NewsFeedComponent button (juce::Colour (0xffebecec));
-    window->addAndMakeVisible (button);
-    button.setBounds (300, 10, 80, 80);
-    button.helpBubbleEnabled = true;
-    button.helpBubbleParent = window.get();
-    button.helpText = "News";
+    placeBell (button);
     button.glyphFontSize = 24;
     button.badge.count = 2;
 
@@ -336,11 +342,7 @@ TEST_F (DialogDisplayTest, NewsMenuOpensFromAClickAndCountsAsViewedWhileThePoint
 TEST_F (DialogDisplayTest, HoveringTheBellShowsNewsBelowItUntilThePointerLeaves)
 {
     orvanta::TQ_NewsFeedComponent button (juce::Colour (0xffebecec));
-    window->addAndMakeVisible (button);
-    button.setBounds (300, 10, 80, 80);
-    button.helpBubbleEnabled = true;
-    button.helpBubbleParent = window.get();
-    button.helpText = "News";
+    placeBell (button);
 
     window->moveTo (button);
     ASSERT_TRUE (pumpUntil ([&] { return button.helpBubble != nullptr; }));

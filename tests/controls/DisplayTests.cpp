@@ -127,6 +127,16 @@ protected:
         return knob;
     }
 
+    /** Opens the knob's typed-entry field the way a user does: a shift double-click. */
+    juce::TextEditor* openTypedEntry (orvanta::FilmStripKnob& knob)
+    {
+        const auto c = centre (knob);
+        window->moveTo (knob, c);
+        window->click (knob, c, juce::ModifierKeys::leftButtonModifier, juce::ModifierKeys::shiftModifier);
+        window->click (knob, c, juce::ModifierKeys::leftButtonModifier, juce::ModifierKeys::shiftModifier);
+        return knob.getValueEditor();
+    }
+
     /** Deletes a control before the end of the test. */
     void destroy (juce::Component* component) { controls.removeObject (component, true); }
 
@@ -139,7 +149,6 @@ protected:
 constexpr int left = juce::ModifierKeys::leftButtonModifier;
 constexpr int right = juce::ModifierKeys::rightButtonModifier;
 constexpr int ctrl = juce::ModifierKeys::ctrlModifier;
-constexpr int shift = juce::ModifierKeys::shiftModifier;
 } // namespace
 
 TEST_F (DisplayTest, FilmStripKnobLockMenuOpensInTheWindowAndTogglesTheLock)
@@ -292,12 +301,8 @@ TEST_F (DisplayTest, TypedEntryThroughTheKeyboardCommitsOneGesture)
     knob.setValue (0.3, juce::dontSendNotification);   // a negative dB text
     SliderRecorder recorder;
     knob.addListener (&recorder);
-    const auto c = centre (knob);
 
-    window->moveTo (knob, c);
-    window->click (knob, c, left, shift);
-    window->click (knob, c, left, shift);
-    auto* field = knob.getValueEditor();
+    auto* field = openTypedEntry (knob);
     ASSERT_TRUE (field->isVisible());
     pumpPending();
 
@@ -325,12 +330,8 @@ TEST_F (DisplayTest, ClickingAnotherControlClosesTheFieldUnapplied)
     auto& display = own (new TQ_Animation (makeNumberedStrip (10, 10, 8), 8), { 50, 50, 60, 60 });
     display.setRange (0.0, 1.0, 1.0 / 7.0);
     knob.setValue (0.5, juce::dontSendNotification);
-    const auto c = centre (knob);
 
-    window->moveTo (knob, c);
-    window->click (knob, c, left, shift);
-    window->click (knob, c, left, shift);
-    auto* field = knob.getValueEditor();
+    auto* field = openTypedEntry (knob);
     ASSERT_TRUE (field->isVisible());
     pumpPending();
     field->keyPressed (juce::KeyPress ('9', 0, '9'));

@@ -43,14 +43,27 @@ namespace
         return n;
     }
 
-    bool framesDiffer (const Image& strip, int frameHeight, int a, int b)
+    // True when `rows` full-width rows of `a` from `topA` and of `b` from `topB` differ anywhere.
+    bool rowsDiffer (const Image& a, int topA, const Image& b, int topB, int rows)
     {
-        for (int y = 0; y < frameHeight; ++y)
-            for (int x = 0; x < strip.getWidth(); ++x)
-                if (strip.getPixelAt (x, a * frameHeight + y) != strip.getPixelAt (x, b * frameHeight + y))
+        for (int y = 0; y < rows; ++y)
+            for (int x = 0; x < a.getWidth(); ++x)
+                if (a.getPixelAt (x, topA + y) != b.getPixelAt (x, topB + y))
                     return true;
 
         return false;
+    }
+
+    bool framesDiffer (const Image& strip, int frameHeight, int a, int b)
+    {
+        return rowsDiffer (strip, a * frameHeight, strip, b * frameHeight, frameHeight);
+    }
+
+    std::unique_ptr<Drawable> loadVectorLogo()
+    {
+        int size = 0;
+        const auto* svg = pictures::data (PictureId::vectorLogo, size);
+        return Drawable::createFromImageData (svg, (size_t) size);
     }
 }
 
@@ -199,21 +212,13 @@ TEST (EmbeddedPictures, SwitchDownPicturesDifferFromNormalOnes)
     {
         const auto a = pictures::load (normal), b = pictures::load (down);
         ASSERT_EQ (a.getBounds(), b.getBounds());
-        bool differ = false;
-
-        for (int y = 0; y < a.getHeight() && ! differ; ++y)
-            for (int x = 0; x < a.getWidth() && ! differ; ++x)
-                differ = a.getPixelAt (x, y) != b.getPixelAt (x, y);
-
-        EXPECT_TRUE (differ) << pictureSpec (normal).fileName;
+        EXPECT_TRUE (rowsDiffer (a, 0, b, 0, a.getHeight())) << pictureSpec (normal).fileName;
     }
 }
 
 TEST (EmbeddedPictures, VectorLogoIsBlackSoTheWindowCanRecolourIt)
 {
-    int size = 0;
-    const auto* svg = pictures::data (PictureId::vectorLogo, size);
-    auto logo = Drawable::createFromImageData (svg, (size_t) size);
+    auto logo = loadVectorLogo();
     ASSERT_NE (logo, nullptr);
 
     const auto bounds = logo->getDrawableBounds();
@@ -259,9 +264,7 @@ TEST (EmbeddedPictures, VectorLogoHasTheProportionsOfTheMainMenuClickArea)
 {
     // The window draws the logo at 0.24 of its own size from the menu's corner; the menu is a
     // click area over it, so the two must cover the same ground.
-    int size = 0;
-    const auto* svg = pictures::data (PictureId::vectorLogo, size);
-    auto logo = Drawable::createFromImageData (svg, (size_t) size);
+    auto logo = loadVectorLogo();
     ASSERT_NE (logo, nullptr);
 
     const auto bounds = logo->getDrawableBounds();
