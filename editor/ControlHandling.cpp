@@ -96,11 +96,7 @@ void TQ_Lunaport_Window::setParameterFromRealValue (juce::AudioProcessorParamete
         return;
     }
 
-    // The class library clamps the proportion to 0..1 (and asserts on values outside the
-    // range); clamping the value to the range first gives the same result for these
-    // increasing ranges without the assertion.
-    const auto& range = floatParameter->range;
-    floatParameter->setValueNotifyingHost (range.convertTo0to1 (juce::jlimit (range.start, range.end, value)));
+    floatParameter->setValueNotifyingHost (floatParameter->normalisedFromPlain (value));
 }
 
 void TQ_Lunaport_Window::markPresetModified (bool modified)

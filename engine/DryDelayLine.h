@@ -13,6 +13,9 @@ struct DryDelayLine
     int writeIndex = 0;
     std::vector<float> samples;
 
+    /** 10 ms at `rate`, whole samples. */
+    static int lengthFor (double rate) noexcept { return (int) (10.0 * rate * 0.001); }
+
     void reserve (int maxLength) { samples.reserve ((size_t) std::max (maxLength, 1)); }
 
     /** Sets the length, zeroes the samples and restarts at slot 0. Allocates only beyond

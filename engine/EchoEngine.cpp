@@ -91,9 +91,7 @@ void EchoEngine::prepare (double rate)
     for (size_t k = 0; k < reverbOscillators.size(); ++k)
         reverbOscillators[k].prepare (rate, oscillatorPeriods[k]);
 
-    const auto& rooms3 = delayprograms::upperMs[2];
-    for (size_t k = 0; k < tapDelays.size(); ++k)
-        tapDelays[k] = (float) ((double) rooms3[k] * rate * 0.001);
+    setDelayProgram (2, true);
 }
 
 void EchoEngine::setDelayProgram (uint32_t program, bool upper) noexcept

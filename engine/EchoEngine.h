@@ -105,6 +105,13 @@ struct EchoEngine
     /** Tap distances of a delay program (1..7; anything else selects 0) at the engine rate. */
     void setDelayProgram (uint32_t program, bool upper) noexcept;
 
+    /** Echo time in milliseconds: the delay smoother's target in samples at the engine rate. */
+    void setEchoTimeMs (float ms) noexcept
+    {
+        echoTimeActive = ms > 1e-12f;
+        delaySmoother.target = (float) ((double) ms * sampleRate * (double) 0.001f);
+    }
+
     /** LF and HF Cut corners from the normalised control values (0 = -10 dB, 1 = 0 dB). */
     void setCutFilters (float lfCut, float hfCut) noexcept;
 

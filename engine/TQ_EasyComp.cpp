@@ -123,17 +123,6 @@ void TQ_EasyComp::staticReductions (const float* key, float* reduction, int coun
     }
 }
 
-void TQ_EasyComp::detectRun (float* reduction, int count) noexcept
-{
-    for (int i = 0; i < count; ++i)
-    {
-        const float smoothed = detect (reduction[i]);
-        reduction[i] = smoothed < maxGainReduction ? smoothed : maxGainReduction;
-    }
-    if (count > 0)
-        lastGainReduction = reduction[count - 1];
-}
-
 void TQ_EasyComp::applyGains (const float* reduction, float* x, int count) const noexcept
 {
     using namespace vec;

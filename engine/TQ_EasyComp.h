@@ -51,8 +51,6 @@ private:
     float staticReduction (float level) const noexcept;
     /** The reductions the detector is asked for, for up to 64 keys (rounded up to 4). */
     void staticReductions (const float* key, float* reduction, int count) const noexcept;
-    /** The detector over a run of reductions, which become the limited reductions. */
-    void detectRun (float* reduction, int count) noexcept;
     /** Applies the gains of a run of limited reductions. */
     void applyGains (const float* reduction, float* x, int count) const noexcept;
 };

@@ -4,7 +4,7 @@ void LunaportAudioProcessor::prepareEngine (double rate)
 {
     // Dry-path lines: 10 ms at the engine rate, empty.
     for (auto& line : dryDelayLines)
-        line.resize ((int) (10.0 * rate * 0.001));
+        line.resize (DryDelayLine::lengthFor (rate));
 
     engine.prepare (rate);
     mixSmoother.prepare (rate);

@@ -58,7 +58,7 @@ void LunaportAudioProcessor::processEngine (juce::dsp::ProcessContextReplacing<f
     if (hasSamples)
         work.multiplyBy (inputGain);
 
-    if (engine.powerOn && work.getNumChannels() >= 2 && work.getNumSamples() > 0)
+    if (engine.powerOn && hasSamples && work.getNumChannels() >= 2)
         engine.process (work.getChannelPointer (0), work.getChannelPointer (1), (int) work.getNumSamples());
 
     if (hasSamples)

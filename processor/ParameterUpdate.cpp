@@ -11,12 +11,7 @@ constexpr float longReverbTapGain = 0.329f;
 constexpr float lowestFeedbackTrim = 0.01f;
 constexpr float duckingOnAbove = 0.001f;
 constexpr float duckingThresholdAtFull = -60.0f;
-constexpr int tempoIndexSteps = 26;
-
-float gainFromDecibels (float dB) noexcept
-{
-    return dB > -100.0f ? std::pow (10.0f, dB * 0.05f) : 0.0f;
-}
+constexpr int tempoIndexSteps = tempodivisions::count - 1;
 
 /** Feedback from the Feedback knob x and the Fbk Trimmer t: a curve through (0, 0),
     (0.5, t) and (1, 1), linear at t = 0.5. */
@@ -44,12 +39,7 @@ void LunaportAudioProcessor::updateParameters()
         const float value = parameter->getValue();
         return std::isfinite (value) ? value : parameter->getDefaultValue();
     };
-    // Plain value; the range clamps the normalised value into 0..1 first (done here so a
-    // value from outside does not trip the range's debug check).
-    const auto plain = [this, &v] (int index)
-    {
-        return floatParameters[(size_t) index]->range.convertFrom0to1 (juce::jlimit (0.0f, 1.0f, v (index)));
-    };
+    const auto plain = [this, &v] (int index) { return floatParameters[(size_t) index]->plainFromNormalised (v (index)); };
 
     // HQ is followed on every call: a switch prepares the engine again at the new rate.
     const float hq = v (kHQ);
@@ -66,8 +56,8 @@ void LunaportAudioProcessor::updateParameters()
     if (! parametersChanged.exchange (false, std::memory_order_acq_rel))
         return;
 
-    inputGain = gainFromDecibels (plain (kIGAIN));
-    outputGain = gainFromDecibels (plain (kOGAIN));
+    inputGain = juce::Decibels::decibelsToGain (plain (kIGAIN));
+    outputGain = juce::Decibels::decibelsToGain (plain (kOGAIN));
 
     const bool synced = v (kSYNC) > 0.5f;
     syncActive.store (synced, std::memory_order_relaxed);
@@ -108,8 +98,7 @@ void LunaportAudioProcessor::updateParameters()
     engine.tapLevelSmoothers[2].target = v (kTAP56);
     engine.tapLevelSmoothers[3].target = v (kTAP78);
 
-    engine.echoTimeActive = echoMs > 1e-12f;
-    engine.delaySmoother.target = (float) ((double) echoMs * engine.sampleRate * (double) 0.001f);
+    engine.setEchoTimeMs (echoMs);
 
     const float ceiling = engine.reverbMode ? reverbFeedbackCeiling : echoFeedbackCeiling;
     engine.feedbackSmoother.target = feedbackCurve (v (kFBK), engine.feedbackTrim) * ceiling;

@@ -12,7 +12,7 @@ void LunaportAudioProcessor::reserveAudioStorage (double rate)
     // and filter designs for the host rate and for twice it.
     engine.reserveForRates (rate, 2.0 * rate);
     for (auto& line : dryDelayLines)
-        line.reserve ((int) (10.0 * 2.0 * rate * 0.001));
+        line.reserve (DryDelayLine::lengthFor (2.0 * rate));
 }
 
 void LunaportAudioProcessor::prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock)
@@ -25,41 +25,35 @@ void LunaportAudioProcessor::prepareToPlay (double sampleRate, int maximumExpect
     oversampler->initProcessing ((size_t) preparedBlockSize);
     dryBuffer.setSize (2, preparedBlockSize, false, true, false);
 
-    const auto engineRate = [this] (double rate) { return hqActive ? 2.0 * rate : rate; };
+    const bool first = awaitingFirstPrepare.load();
 
-    if (awaitingFirstPrepare.load())
-    {
-        hostSampleRate = sampleRate;
-        reserveAudioStorage (sampleRate);
-        prepareEngine (engineRate (sampleRate));
-        updateParameters();
-        reset();
-        awaitingFirstPrepare.store (false);
+    // Same rate: the engine is left alone and the echoes keep sounding.
+    if (! first && sampleRate == hostSampleRate)
         return;
-    }
 
-    if (sampleRate != hostSampleRate)
+    hostSampleRate = sampleRate;
+
+    // A new rate keeps the parameter values the host sees: they are taken before the engine
+    // is prepared again and given back afterwards.
+    const auto& parameters = getParameters();
+    std::vector<float> saved;
+    if (! first)
     {
-        hostSampleRate = sampleRate;
-
-        const auto& parameters = getParameters();
-        std::vector<float> saved;
         saved.reserve ((size_t) parameters.size());
         for (auto* parameter : parameters)
             saved.push_back (parameter->getValue());
-
-        reserveAudioStorage (sampleRate);
-        prepareEngine (engineRate (sampleRate));
-        updateParameters();
-        reset();
-
-        for (int index = 0; index < parameters.size(); ++index)
-            parameters[index]->setValueNotifyingHost (saved[(size_t) index]);
-        return;
     }
 
-    // Same rate: the engine is left alone and the echoes keep sounding.
-    hostSampleRate = sampleRate;
+    reserveAudioStorage (sampleRate);
+    prepareEngine (hqActive ? 2.0 * sampleRate : sampleRate);
+    updateParameters();
+    reset();
+
+    if (first)
+        awaitingFirstPrepare.store (false);
+    else
+        for (int index = 0; index < parameters.size(); ++index)
+            parameters[index]->setValueNotifyingHost (saved[(size_t) index]);
 }
 
 void LunaportAudioProcessor::releaseResources() {}
@@ -136,8 +130,7 @@ void LunaportAudioProcessor::followHostTempo()
     {
         const auto index = (size_t) juce::jlimit (0, tempodivisions::count - 1, tempoIndex.load (std::memory_order_relaxed));
         const float ms = (float) ((60.0 / (double) (float) hostTempo) * 1000.0) * tempoDivisionMultipliers[index];
-        engine.echoTimeActive = ms > 1e-12f;
-        engine.delaySmoother.target = (float) ((double) ms * engine.sampleRate * (double) 0.001f);
+        engine.setEchoTimeMs (ms);
     }
 
     lastHostTempo = (double) hostTempo;

@@ -8,10 +8,6 @@ const juce::StringArray switchIDs { "HQ", "POWER", "SYNC", "FSTEREO", "EREVMODE"
                                     "DRYMIX", "REVPROG", "EONLY", "BRKTAP" };
 
 juce::String oneDecimal (float plain) { return juce::String ((double) plain, 1); }
-
-// The range's own conversion clamps too, but asserts on what it has to clamp; values from
-// hosts may lie anywhere, so they are brought into 0..1 first (NaN reads as 0).
-float clamp01 (float v) { return std::isnan (v) ? 0.0f : juce::jlimit (0.0f, 1.0f, v); }
 } // namespace
 
 TQ_NewFloatParameter::TQ_NewFloatParameter (LunaportAudioProcessor& ownerToUse,
@@ -90,7 +86,7 @@ bool TQ_NewFloatParameter::isDiscrete() const
 
 juce::String TQ_NewFloatParameter::getText (float v, int) const
 {
-    const auto p = range.convertFrom0to1 (clamp01 (v));
+    const auto p = plainFromNormalised (v);
 
     switch (textRule)
     {
@@ -103,7 +99,7 @@ juce::String TQ_NewFloatParameter::getText (float v, int) const
         case TextRule::cutCurve:
         {
             const float q = std::pow (2.25f, v) * 0.8f - 0.8f;
-            return oneDecimal (range.convertFrom0to1 (clamp01 (q))) + " " + label;
+            return oneDecimal (plainFromNormalised (q)) + " " + label;
         }
 
         case TextRule::echoTime:
@@ -117,7 +113,7 @@ juce::String TQ_NewFloatParameter::getText (float v, int) const
             }
 
             const auto* echoTime = owner.floatParameters[ParamIndex::kETIME];
-            const float ms = echoTime->range.convertFrom0to1 (clamp01 (echoTime->getValue()))
+            const float ms = echoTime->plainFromNormalised (echoTime->getValue())
                              * owner.delayExtension.load (std::memory_order_relaxed);
             return juce::String (juce::roundToInt (ms)) + " ms";
         }
@@ -144,13 +140,20 @@ juce::String TQ_NewFloatParameter::getText (float v, int) const
 
 float TQ_NewFloatParameter::getValueForText (const juce::String& text) const
 {
-    auto typed = (float) text.getDoubleValue();
+    return normalisedFromPlain ((float) text.getDoubleValue());
+}
 
+float TQ_NewFloatParameter::plainFromNormalised (float normalisedValue) const
+{
+    const float v = std::isnan (normalisedValue) ? 0.0f : normalisedValue;
+    return range.convertFrom0to1 (juce::jlimit (0.0f, 1.0f, v));
+}
+
+float TQ_NewFloatParameter::normalisedFromPlain (float plainValue) const
+{
     // "nan" would otherwise pass the limits untouched; it counts as no number at all.
-    if (std::isnan (typed))
-        typed = 0.0f;
-
-    return range.convertTo0to1 (juce::jlimit (range.start, range.end, typed));
+    const float plain = std::isnan (plainValue) ? 0.0f : plainValue;
+    return range.convertTo0to1 (juce::jlimit (range.start, range.end, plain));
 }
 
 bool TQ_NewFloatParameter::isMetaParameter() const { return false; }

@@ -38,6 +38,13 @@ public:
 
     juce::NormalisableRange<float> range;
 
+    /** Plain value of a normalised one. Values from hosts may lie anywhere: they are brought
+        into 0..1 first (NaN reads as 0), as the range's own conversion asserts on what it
+        has to clamp. */
+    float plainFromNormalised (float normalisedValue) const;
+    /** Normalised value of a plain one, limited to the range first (NaN reads as 0). */
+    float normalisedFromPlain (float plainValue) const;
+
 private:
     enum class TextRule
     {
