@@ -5,6 +5,7 @@
 // message loop, snapshots, and access to a real window where a test needs one.
 
 #include "support/MessageLoop.h"
+#include "support/PointerInput.h"
 #include "support/Snapshots.h"
 #include <gtest/gtest.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -55,44 +56,9 @@ inline int paintedFrame (juce::Component& component, int frames)
 }
 
 //==============================================================================
-/** The real-time modifier state that the controls read on a press. Without a window the
-    class library answers it from ModifierKeys::currentModifiers; once a window exists it
-    asks the X server, whose pointer never presses a button in a test, so the query is
-    switched back to currentModifiers here. */
-struct RealtimeModifiers : private juce::ComponentPeer
-{
-    static void set (juce::ModifierKeys mods)
-    {
-        juce::ModifierKeys::currentModifiers = mods;
-        juce::ComponentPeer::getNativeRealtimeModifiers = nullptr;
-    }
-};
-
-inline void setRealtimeModifiers (int flags)
-{
-    RealtimeModifiers::set (juce::ModifierKeys (flags));
-}
-
-/** A mouse event for `component` at a local position. */
-inline juce::MouseEvent mouseEvent (juce::Component& component, juce::Point<float> position,
-                                    int modifierFlags = 0, int clicks = 1,
-                                    juce::Point<float> downPosition = { -1.0f, -1.0f })
-{
-    static juce::int64 clock = juce::Time::currentTimeMillis();
-    const juce::Time now (++clock);
-
-    if (downPosition.x < 0.0f)
-        downPosition = position;
-
-    return juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), position,
-                             juce::ModifierKeys (modifierFlags),
-                             juce::MouseInputSource::defaultPressure,
-                             juce::MouseInputSource::defaultOrientation,
-                             juce::MouseInputSource::defaultRotation,
-                             juce::MouseInputSource::defaultTiltX,
-                             juce::MouseInputSource::defaultTiltY,
-                             &component, &component, now, downPosition, now, clicks, false);
-}
+using testsupport::mouseEvent;
+using testsupport::RealtimeModifiers;
+using testsupport::setRealtimeModifiers;
 
 inline juce::MouseEvent centreEvent (juce::Component& component, int modifierFlags = 0, int clicks = 1)
 {

@@ -141,7 +141,7 @@ TEST_F (FilmStripKnobTest, BubbleFollowsThePointerAndTheTimerRules)
                     setRealtimeModifiers (0);
                     break;
                 case Step::drag:
-                    knob->mouseDrag (mouseEvent (*knob, { 30.0f, 20.0f }, juce::ModifierKeys::leftButtonModifier, 1, { 30.0f, 30.0f }));
+                    knob->mouseDrag (mouseEvent (*knob, { 30.0f, 20.0f }, juce::ModifierKeys::leftButtonModifier, 1, juce::Point<float> (30.0f, 30.0f)));
                     break;
                 case Step::release: knob->mouseUp (centreEvent (*knob)); break;
                 case Step::wheel:   knob->mouseWheelMove (centreEvent (*knob), wheelStep (0.2f)); break;

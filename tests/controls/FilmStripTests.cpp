@@ -114,7 +114,7 @@ TEST (FilmStripFrames, DisplayIgnoresThePointerAndSwallowsTheWheel)
 
     display.mouseEnter (centreEvent (display));
     display.mouseDown (centreEvent (display, juce::ModifierKeys::leftButtonModifier));
-    display.mouseDrag (mouseEvent (display, { 5.0f, -200.0f }, juce::ModifierKeys::leftButtonModifier, 1, { 5.0f, 5.0f }));
+    display.mouseDrag (mouseEvent (display, { 5.0f, -200.0f }, juce::ModifierKeys::leftButtonModifier, 1, juce::Point<float> (5.0f, 5.0f)));
     display.mouseUp (centreEvent (display));
     display.mouseWheelMove (centreEvent (display), wheelStep (1.0f));
 

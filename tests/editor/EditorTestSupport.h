@@ -6,6 +6,7 @@
 // the pointer does.
 
 #include "support/MessageLoop.h"
+#include "support/PointerInput.h"
 #include "support/Snapshots.h"
 #include <gtest/gtest.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -201,32 +202,8 @@ inline void pump (int ms = 20)
     testsupport::runMessageLoopFor (ms);
 }
 
-/** The real-time modifier state that the knobs read on a press. Without a window the class
-    library answers it from ModifierKeys::currentModifiers; once an X connection exists it
-    asks the server, whose pointer never presses a button in a test, so the query is
-    switched back to currentModifiers here. */
-struct RealtimeModifiers : private juce::ComponentPeer
-{
-    static void set (int flags)
-    {
-        juce::ModifierKeys::currentModifiers = juce::ModifierKeys (flags);
-        juce::ComponentPeer::getNativeRealtimeModifiers = nullptr;
-    }
-};
-
-/** A mouse event for `component` at a local position (press at `down`). */
-inline juce::MouseEvent mouseEvent (juce::Component& component, juce::Point<float> position, int modifiers = 0,
-                                    int clicks = 1, std::optional<juce::Point<float>> down = {})
-{
-    static juce::int64 clock = juce::Time::currentTimeMillis();
-    const juce::Time now (++clock);
-
-    return juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), position,
-                             juce::ModifierKeys (modifiers), juce::MouseInputSource::defaultPressure,
-                             juce::MouseInputSource::defaultOrientation, juce::MouseInputSource::defaultRotation,
-                             juce::MouseInputSource::defaultTiltX, juce::MouseInputSource::defaultTiltY,
-                             &component, &component, now, down.value_or (position), now, clicks, false);
-}
+using testsupport::mouseEvent;
+using testsupport::RealtimeModifiers;
 
 /** Presses a slider at its centre, drags it `dy` pixels (negative is up) in `steps`, and
     releases it, through the slider's own mouse handling. */

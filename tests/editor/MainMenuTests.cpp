@@ -1,6 +1,6 @@
 #include "EditorTestSupport.h"
 
-#include <cstdlib>
+#include "support/ScopedEnvironment.h"
 
 using namespace editortest;
 
@@ -12,32 +12,6 @@ void choose (TQ_Lunaport_Window& w, int itemId)
     w.mainMenu.setSelectedId (itemId);
     pump();
 }
-
-/** Sets or removes an environment variable for the life of the object. */
-struct ScopedEnvironment
-{
-    ScopedEnvironment (const char* variableName, const char* value) : name (variableName)
-    {
-        if (const auto* old = std::getenv (name))
-            previous = old;
-
-        if (value != nullptr)
-            setenv (name, value, 1);
-        else
-            unsetenv (name);
-    }
-
-    ~ScopedEnvironment()
-    {
-        if (previous.has_value())
-            setenv (name, previous->c_str(), 1);
-        else
-            unsetenv (name);
-    }
-
-    const char* name;
-    std::optional<std::string> previous;
-};
 } // namespace
 
 TEST_F (EditorTest, SizeEntriesResizeTheEditorInPlaceAndTheMenuKeepsNoSelection)
@@ -63,8 +37,9 @@ TEST_F (EditorTest, LinkEntriesOpenTheConfiguredWebAddressesOnly)
     openEditor();
 
     {
-        ScopedEnvironment site ("LUNAPORT_WEBSITE_URL", "https://www.example.org/lunaport");
-        ScopedEnvironment manual ("LUNAPORT_MANUAL_URL", nullptr);
+        testsupport::ScopedEnvironment environment;
+        environment.set ("LUNAPORT_WEBSITE_URL", "https://www.example.org/lunaport");
+        environment.unset ("LUNAPORT_MANUAL_URL");
         choose (window(), 1);
         choose (window(), 2);
     }
@@ -77,7 +52,8 @@ TEST_F (EditorTest, LinkEntriesOpenTheConfiguredWebAddressesOnly)
     for (const char* address : { "file:///etc/passwd", "javascript:alert(1)", "ftp://example.org/", "smb://host/share",
                                  "https://", "  https://example.org", "/usr/bin/xterm" })
     {
-        ScopedEnvironment video ("LUNAPORT_VIDEO_URL", address);
+        testsupport::ScopedEnvironment environment;
+        environment.set ("LUNAPORT_VIDEO_URL", address);
         choose (window(), 100);
         EXPECT_EQ (dialogs->openedLinks.size(), 2u) << address;
     }
