@@ -8,6 +8,8 @@
 
 #include "ControlTestSupport.h"
 
+#include "support/ComponentSearch.h"
+
 #include "controls/PluginLookAndFeel.h"
 #include "controls/TQ_NewsFeedComponent.h"
 #include "controls/TQ_SettingsWindow.h"
@@ -87,20 +89,7 @@ struct WhenModal : private juce::Timer
     bool ran = false;
 };
 
-template <typename T>
-T* findChild (juce::Component& parent)
-{
-    for (auto* child : parent.getChildren())
-    {
-        if (auto* found = dynamic_cast<T*> (child))
-            return found;
-
-        if (auto* found = findChild<T> (*child))
-            return found;
-    }
-
-    return nullptr;
-}
+using testsupport::findChild;
 
 /** True when the class library would hand folder choosers to an outside program (zenity or
     kdialog) instead of its own dialog box, which a test cannot answer. */

@@ -8,6 +8,8 @@
 #include "support/BareXServer.h"
 #include "EditorTestSupport.h"
 
+#include "support/ComponentSearch.h"
+
 using namespace editortest;
 namespace wc = orvanta::windowcontrols;
 
@@ -32,20 +34,7 @@ bool pumpUntil (const std::function<bool()>& done, int timeoutMs = 5000)
     return true;
 }
 
-template <typename T>
-T* findChild (juce::Component& parent)
-{
-    for (auto* child : parent.getChildren())
-    {
-        if (auto* found = dynamic_cast<T*> (child))
-            return found;
-
-        if (auto* deeper = findChild<T> (*child))
-            return deeper;
-    }
-
-    return nullptr;
-}
+using testsupport::findChild;
 
 juce::TextButton* buttonWithText (juce::Component& parent, const juce::String& text)
 {

@@ -1,5 +1,7 @@
 #include "EditorTestSupport.h"
 
+#include "support/NewsStoreFiles.h"
+
 using namespace editortest;
 
 namespace
@@ -15,21 +17,7 @@ NewsItem newsItem (int id, const char* title, bool forThisPlugin)
     return item;
 }
 
-/** Writes a news store: (newsID, newsRead, isForThisPlugin) per entry. */
-void writeStore (const juce::File& file, std::initializer_list<std::tuple<int, bool, bool>> entries)
-{
-    juce::XmlElement root ("NEWSFEED");
-
-    for (const auto& [id, read, forThisPlugin] : entries)
-    {
-        auto* e = root.createNewChildElement ("NEWS_ITEM");
-        e->setAttribute ("newsID", id);
-        e->setAttribute ("newsRead", read ? 1 : 0);
-        e->setAttribute ("isForThisPlugin", forThisPlugin ? 1 : 0);
-    }
-
-    ASSERT_TRUE (orvanta::xmlfiles::writeDocument (root, file));
-}
+using testsupport::writeStore;
 } // namespace
 
 class NewsTest : public EditorTest

@@ -4,6 +4,7 @@
 #include "services/XmlFiles.h"
 
 #include "ServiceTestSupport.h"
+#include "support/NewsStoreFiles.h"
 
 using namespace servicetests;
 
@@ -20,27 +21,8 @@ NewsItem item (int id, bool forThisPlugin = false)
     return news;
 }
 
-struct StoredItem
-{
-    int id;
-    bool read;
-    bool forThisPlugin = false;
-};
-
-void writeStore (const juce::File& file, const std::vector<StoredItem>& items)
-{
-    juce::XmlElement root ("NEWSFEED");
-
-    for (const auto& stored : items)
-    {
-        auto* child = root.createNewChildElement ("NEWS_ITEM");
-        child->setAttribute ("newsID", stored.id);
-        child->setAttribute ("newsRead", stored.read ? 1 : 0);
-        child->setAttribute ("isForThisPlugin", stored.forThisPlugin ? 1 : 0);
-    }
-
-    ASSERT_TRUE (orvanta::xmlfiles::writeDocument (root, file));
-}
+using testsupport::StoredItem;
+using testsupport::writeStore;
 
 /** The store's entries as written, checked for the element and attribute layout on the way. */
 std::vector<StoredItem> readStore (const juce::File& file)
