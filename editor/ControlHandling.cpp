@@ -32,18 +32,10 @@ orvanta::ColourKnobBase* TQ_Lunaport_Window::bottomBarKnob (int index) const
     return ageKnob.get();
 }
 
-bool TQ_Lunaport_Window::isBottomBarKnob (juce::Slider* slider) const
-{
-    for (int i = 0; i <= wc::colourKnobCount; ++i)
-        if (slider == bottomBarKnob (i))
-            return true;
-
-    return false;
-}
-
 namespace
 {
-/** Asks the window's refresh to show the knob's value in its caption for a while. */
+/** Asks the window's refresh to show the knob's value in its caption for a while. Of the
+    window's knobs, exactly the bottom bar's are colour knobs; the film-strip knobs are not. */
 void showValueInCaption (juce::Slider* slider)
 {
     if (auto* knob = dynamic_cast<orvanta::ColourKnobBase*> (slider))
@@ -59,9 +51,7 @@ void TQ_Lunaport_Window::sliderDragStarted (juce::Slider* slider)
     if (auto* p = findParameterForSlider (slider))
     {
         p->beginChangeGesture();
-
-        if (isBottomBarKnob (slider))
-            showValueInCaption (slider);
+        showValueInCaption (slider);
     }
 
     markPresetModified (true);
@@ -75,9 +65,7 @@ void TQ_Lunaport_Window::sliderValueChanged (juce::Slider* slider)
         return;
 
     p->setValueNotifyingHost ((float) slider->getValue());
-
-    if (isBottomBarKnob (slider))
-        showValueInCaption (slider);
+    showValueInCaption (slider);
 }
 
 void TQ_Lunaport_Window::sliderDragEnded (juce::Slider* slider)

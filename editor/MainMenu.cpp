@@ -1,29 +1,13 @@
 #include "editor/TQ_Lunaport_Window.h"
 
+#include "editor/MainMenuItems.h"
 #include "editor/WebLinks.h"
+#include "services/InitPreset.h"
 
 // The main menu behind the logo (links, about box, settings, editor sizes) and the loading
 // of the preset that the preset menu designates.
 
-namespace
-{
-enum MainMenuItem : int
-{
-    website = 1,
-    manual = 2,
-    about = 4,
-    settings = 5,
-    videoChannel = 100,
-    socialPage = 101,
-    socialGroup = 102,
-    userArea = 103,
-    smallSize = 203,
-    defaultSize = 204,
-    bigSize = 205
-};
-
-constexpr const char* initPresetName = "00 - INIT";
-} // namespace
+namespace mm = orvanta::mainmenu;
 
 void TQ_Lunaport_Window::comboBoxChanged (juce::ComboBox* box)
 {
@@ -33,31 +17,31 @@ void TQ_Lunaport_Window::comboBoxChanged (juce::ComboBox* box)
 
         switch (id)
         {
-            case website:
-            case manual:
-            case videoChannel:
-            case socialPage:
-            case socialGroup:
-            case userArea:
+            case mm::website:
+            case mm::manual:
+            case mm::videoChannel:
+            case mm::socialPage:
+            case mm::socialGroup:
+            case mm::userArea:
                 if (const auto link = orvanta::weblinks::linkForMenuItem (id))
                     dialogs->openLink (*link);
                 break;
 
-            case about:
+            case mm::about:
                 aboutOverlay.setVisible (true);
                 break;
 
-            case settings:
+            case mm::settings:
                 settingsWindow.openSettingsWindow();
                 break;
 
-            case smallSize:
-            case defaultSize:
-            case bigSize:
+            case mm::smallSize:
+            case mm::defaultSize:
+            case mm::bigSize:
                 if (auto* editor = getParentComponent())
                 {
-                    const auto width = id == smallSize ? smallWidth : id == defaultSize ? defaultWidth : bigWidth;
-                    const auto height = id == smallSize ? smallHeight : id == defaultSize ? defaultHeight : bigHeight;
+                    const auto width = id == mm::smallSize ? smallWidth : id == mm::defaultSize ? defaultWidth : bigWidth;
+                    const auto height = id == mm::smallSize ? smallHeight : id == mm::defaultSize ? defaultHeight : bigHeight;
                     editor->setBounds (editor->getX(), editor->getY(), width, height);
                 }
                 break;
@@ -77,11 +61,8 @@ void TQ_Lunaport_Window::comboBoxChanged (juce::ComboBox* box)
         if ((float) index == processor.currentPresetIndex)
             return;
 
-        const auto path = juce::isPositiveAndBelow (index, presetMenu.presetPaths.size())
-                              ? presetMenu.presetPaths[index] : juce::String();
-
-        if (juce::File::isAbsolutePath (path))
-            processor.loadPresetFile (juce::File (path));
+        if (const auto file = designatedPresetFile(); file != juce::File())
+            processor.loadPresetFile (file);
 
         processor.currentPresetIndex = (float) index;
     }
@@ -92,21 +73,9 @@ void TQ_Lunaport_Window::updatePresetNameLabel()
     const auto presetName = processor.getPresetName();
     const bool showInit = processor.currentPresetIndex == 0.0f && presetName.isEmpty();
 
-    shownPresetName = showInit ? juce::String (initPresetName) : presetName;
+    shownPresetName = showInit ? juce::String (orvanta::initpreset::presetName) : presetName;
 
-    int index = -1;
-
-    for (int i = 0; i < presetMenu.presetPaths.size(); ++i)
-    {
-        if (shownPresetName == presetMenu.getPresetName (i))
-        {
-            index = i;
-            break;
-        }
-    }
-
-    if (index < 0)
-        index = 1;
+    const auto index = presetEntryNamed (shownPresetName);
 
     processor.currentPresetIndex = (float) index;
     presetMenu.selectPreset (index);

@@ -1,6 +1,7 @@
 #include "editor/TQ_Lunaport_Window.h"
 
 #include "editor/ResetBoxText.h"
+#include "services/InitPreset.h"
 #include "services/PluginFolders.h"
 #include "services/XmlFiles.h"
 
@@ -8,18 +9,6 @@
 // panel's program and switch buttons.
 
 namespace wc = orvanta::windowcontrols;
-
-namespace
-{
-constexpr const char* initPresetFileName = "00 - INIT";
-constexpr const char* presetFilePattern = "*.orp";
-constexpr const char* presetExtension = ".orp";
-
-juce::File fileAtPath (const juce::String& path)
-{
-    return juce::File::isAbsolutePath (path) ? juce::File (path) : juce::File();
-}
-} // namespace
 
 void TQ_Lunaport_Window::buttonClicked (juce::Button* button)
 {
@@ -29,9 +18,7 @@ void TQ_Lunaport_Window::buttonClicked (juce::Button* button)
 
     if (button == presetButtons[wc::delButton].get())
     {
-        const auto i = presetMenu.presetIndex;
-        deletePreset (fileAtPath (juce::isPositiveAndBelow (i, presetMenu.presetPaths.size()) ? presetMenu.presetPaths[i]
-                                                                                               : juce::String()));
+        deletePreset (designatedPresetFile());
         return;
     }
 
@@ -72,6 +59,26 @@ void TQ_Lunaport_Window::selectPresetEntry (int index)
     presetMenu.selectPreset (index);
 }
 
+juce::File TQ_Lunaport_Window::designatedPresetFile() const
+{
+    // The list gives an empty path for an index outside it, and an empty path gives File().
+    return orvanta::folders::fileFromPath (presetMenu.presetPaths[presetMenu.presetIndex]);
+}
+
+int TQ_Lunaport_Window::presetEntryNamed (const juce::String& name) const
+{
+    for (int i = 0; i < presetMenu.presetPaths.size(); ++i)
+        if (presetMenu.getPresetName (i) == name)
+            return i;
+
+    return 1;
+}
+
+void TQ_Lunaport_Window::rescanPresetFolder()
+{
+    presetMenu.refreshPresetList (orvanta::folders::fileFromPath (processor.pluginSettings->presetsPath));
+}
+
 void TQ_Lunaport_Window::previousPreset()
 {
     const auto k = orvanta::TQ_PresetMenu::previousPresetIndex (presetMenu.presetIndex, presetMenu.presetPaths.size());
@@ -90,7 +97,9 @@ void TQ_Lunaport_Window::savePreset()
 {
     juce::Component::SafePointer<TQ_Lunaport_Window> safeThis (this);
 
-    dialogs->chooseFileToSave ("Save Preset", processor.pluginSettings->lastPresetSaveFile, presetFilePattern,
+    const auto pattern = juce::String ("*") + orvanta::TQ_PresetMenu::presetExtension;
+
+    dialogs->chooseFileToSave ("Save Preset", processor.pluginSettings->lastPresetSaveFile, pattern,
                                [safeThis] (const juce::File& chosen)
                                {
                                    if (safeThis != nullptr && chosen != juce::File())
@@ -103,13 +112,13 @@ void TQ_Lunaport_Window::savePresetAs (const juce::File& chosen)
     // The system's save dialog on this platform does not add the extension of the file
     // pattern; a preset without it would never be listed. The dialog only warned about
     // overwriting the name as typed, so replacing an existing preset is asked here.
-    if (chosen.hasFileExtension (presetExtension))
+    if (chosen.hasFileExtension (orvanta::TQ_PresetMenu::presetExtension))
     {
         writePresetFile (chosen);
         return;
     }
 
-    const auto file = chosen.getSiblingFile (chosen.getFileName() + presetExtension);
+    const auto file = chosen.getSiblingFile (chosen.getFileName() + orvanta::TQ_PresetMenu::presetExtension);
 
     if (! file.exists())
     {
@@ -142,21 +151,15 @@ void TQ_Lunaport_Window::writePresetFile (juce::File file)
     orvanta::xmlfiles::writeDocument (element, file);
 
     settings.presetModified = false;
-    presetMenu.refreshPresetList (orvanta::folders::fileFromPath (settings.presetsPath));
+    rescanPresetFolder();
 
-    const auto savedName = processor.getPresetName();
-    auto k = presetMenu.presetNames.indexOf (savedName);
-
-    if (k < 0 || k >= presetMenu.presetPaths.size())
-        k = 1;
-
-    selectPresetEntry (k);
+    selectPresetEntry (presetEntryNamed (processor.getPresetName()));
 }
 
 //==============================================================================
 void TQ_Lunaport_Window::deletePreset (juce::File file)
 {
-    if (file.getFileName().contains (initPresetFileName))
+    if (file.getFileName().contains (orvanta::initpreset::presetName))
     {
         dialogs->showWarning ("FORBIDDEN", "Init preset cannot be deleted.");
         return;
@@ -171,9 +174,9 @@ void TQ_Lunaport_Window::deletePreset (juce::File file)
                               if (safeThis == nullptr || ! confirmed || ! file.deleteFile())
                                   return;
 
-                              auto& menu = safeThis->presetMenu;
-                              menu.refreshPresetList (orvanta::folders::fileFromPath (safeThis->processor.pluginSettings->presetsPath));
+                              safeThis->rescanPresetFolder();
 
+                              auto& menu = safeThis->presetMenu;
                               const auto k = orvanta::TQ_PresetMenu::previousPresetIndex (menu.presetIndex, menu.presetPaths.size());
 
                               if (k >= 0)
@@ -202,9 +205,7 @@ void TQ_Lunaport_Window::resetPreset()
 {
     // The file is the one designated when the user asked: the box does not block the
     // window, so the menu may designate another entry by the time it is answered.
-    const auto i = presetMenu.presetIndex;
-    const auto file = fileAtPath (juce::isPositiveAndBelow (i, presetMenu.presetPaths.size()) ? presetMenu.presetPaths[i]
-                                                                                              : juce::String());
+    const auto file = designatedPresetFile();
     juce::Component::SafePointer<TQ_Lunaport_Window> safeThis (this);
 
     dialogs->askOkCancel (orvanta::resetbox::unscramble (orvanta::resetbox::title),

@@ -132,6 +132,9 @@ private:
     std::unique_ptr<TQ_TextButton> makeTextButton (const char* name, const juce::String& text,
                                                   juce::Colour offColour, juce::Colour onColour);
 
+    /** The icon font or the bold font of a header button, at `height`. */
+    static juce::Font fontFor (orvanta::windowcontrols::Glyph face, float height);
+
     // Layout steps (WindowPlacement.cpp).
     void placeLogo();
     void placeHeader();
@@ -142,6 +145,17 @@ private:
 
     // Button actions (PresetButtons.cpp).
     void selectPresetEntry (int index);
+
+    /** The file of the entry the preset menu designates, or File() when the index is outside
+        the list or the path is not absolute. */
+    juce::File designatedPresetFile() const;
+
+    /** The first entry whose name is `name`, or entry 1 when no entry has it. */
+    int presetEntryNamed (const juce::String& name) const;
+
+    /** Scans the presets folder of the settings again into the preset menu's lists. */
+    void rescanPresetFolder();
+
     void previousPreset();
     void nextPreset();
     void savePreset();
@@ -162,7 +176,6 @@ private:
     void refreshBottomBar();
 
     TQ_NewFloatParameter& parameter (int index) const;
-    bool isBottomBarKnob (juce::Slider* slider) const;
     orvanta::ColourKnobBase* bottomBarKnob (int index) const;
 
     std::unique_ptr<orvanta::WindowDialogs> dialogs;

@@ -2,6 +2,8 @@
 
 #include <juce_core/juce_core.h>
 
+#include "editor/MainMenuItems.h"
+
 #include <optional>
 
 // The maker's web pages that the main menu opens. Each address comes from an environment
@@ -17,15 +19,14 @@ struct Link
     const char* placeholder;
 };
 
-// By main-menu item id: website, online manual, video channel, social page, user group,
-// user area.
+// By main-menu item.
 inline constexpr Link links[] = {
-    { 1,   "LUNAPORT_WEBSITE_URL",      "https://orvanta.example/" },
-    { 2,   "LUNAPORT_MANUAL_URL",       "https://orvanta.example/manuals/lunaport-vx417" },
-    { 100, "LUNAPORT_VIDEO_URL",        "https://video.orvanta.example/" },
-    { 101, "LUNAPORT_SOCIAL_PAGE_URL",  "https://social.orvanta.example/orvanta" },
-    { 102, "LUNAPORT_SOCIAL_GROUP_URL", "https://social.orvanta.example/groups/orvanta-users" },
-    { 103, "LUNAPORT_USER_AREA_URL",    "https://orvanta.example/account" },
+    { mainmenu::website,      "LUNAPORT_WEBSITE_URL",      "https://orvanta.example/" },
+    { mainmenu::manual,       "LUNAPORT_MANUAL_URL",       "https://orvanta.example/manuals/lunaport-vx417" },
+    { mainmenu::videoChannel, "LUNAPORT_VIDEO_URL",        "https://video.orvanta.example/" },
+    { mainmenu::socialPage,   "LUNAPORT_SOCIAL_PAGE_URL",  "https://social.orvanta.example/orvanta" },
+    { mainmenu::socialGroup,  "LUNAPORT_SOCIAL_GROUP_URL", "https://social.orvanta.example/groups/orvanta-users" },
+    { mainmenu::userArea,     "LUNAPORT_USER_AREA_URL",    "https://orvanta.example/account" },
 };
 
 /** The address that a main-menu item opens, or nothing when the item has no link or the

@@ -2,13 +2,14 @@
 
 #include "controls/PluginFonts.h"
 #include "controls/PluginPictures.h"
-#include "services/PluginFolders.h"
+#include "editor/MainMenuItems.h"
 
 // Building the front panel, step by step in a fixed order: theme, logo and main menu,
 // preset menu and its buttons, version label, background, displays, knobs, switches,
 // bottom bar, and finally the lock flags restored from the processor.
 
 namespace wc = orvanta::windowcontrols;
+namespace mm = orvanta::mainmenu;
 
 namespace
 {
@@ -32,11 +33,6 @@ void setUpBottomBarKnob (orvanta::ColourKnobBase& knob, orvanta::colourknob::Kno
 }
 
 constexpr juce::uint32 presetNamePendingMs = 500;
-
-juce::Font fontFor (wc::Glyph face, float height)
-{
-    return face == wc::Glyph::icon ? orvanta::fonts::icons (height) : orvanta::fonts::bold (height);
-}
 } // namespace
 
 TQ_Lunaport_Window::TQ_Lunaport_Window (LunaportAudioProcessor& p)
@@ -136,33 +132,33 @@ void TQ_Lunaport_Window::buildMainMenu()
     mainMenu.setColour (juce::ComboBox::textColourId, panelColour);
 
     auto& root = *mainMenu.getRootMenu();
-    root.addItem (1, "Visit Orvanta Website");
-    root.addItem (2, "Open Online Manual");
+    root.addItem (mm::website, "Visit Orvanta Website");
+    root.addItem (mm::manual, "Open Online Manual");
     root.addSeparator();
 
     juce::PopupMenu online;
-    online.addItem (100, "Orvanta YouTube");
-    online.addItem (101, "Facebook Page");
-    online.addItem (102, "Facebook User Group");
-    online.addItem (103, "Orvanta User Area");
+    online.addItem (mm::videoChannel, "Orvanta YouTube");
+    online.addItem (mm::socialPage, "Facebook Page");
+    online.addItem (mm::socialGroup, "Facebook User Group");
+    online.addItem (mm::userArea, "Orvanta User Area");
     root.addSubMenu ("Orvanta Online", online);
     root.addSeparator();
 
-    root.addItem (4, "About");
+    root.addItem (mm::about, "About");
     root.addSeparator();
-    root.addItem (5, "Settings");
+    root.addItem (mm::settings, "Settings");
     root.addSeparator();
 
     juce::PopupMenu sizes;
-    sizes.addItem (203, "Small");
-    sizes.addItem (204, "Default");
-    sizes.addItem (205, "Big");
+    sizes.addItem (mm::smallSize, "Small");
+    sizes.addItem (mm::defaultSize, "Default");
+    sizes.addItem (mm::bigSize, "Big");
     root.addSubMenu ("Size", sizes);
 }
 
 void TQ_Lunaport_Window::buildPresetMenu()
 {
-    presetMenu.refreshPresetList (orvanta::folders::fileFromPath (processor.pluginSettings->presetsPath));
+    rescanPresetFolder();
     addAndMakeVisible (presetMenu);
     presetMenu.setName ("presetMenu");
     presetMenu.maxColumns = 2;
@@ -397,6 +393,11 @@ void TQ_Lunaport_Window::restoreLocks()
 }
 
 //==============================================================================
+juce::Font TQ_Lunaport_Window::fontFor (wc::Glyph face, float height)
+{
+    return face == wc::Glyph::icon ? orvanta::fonts::icons (height) : orvanta::fonts::bold (height);
+}
+
 TQ_NewFloatParameter& TQ_Lunaport_Window::parameter (int index) const
 {
     return *processor.floatParameters[(size_t) index];

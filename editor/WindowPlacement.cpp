@@ -84,8 +84,7 @@ void TQ_Lunaport_Window::placeHeader()
     {
         const auto& spec = wc::presetButtons[i];
         auto& button = *presetButtons[i];
-        button.buttonLookAndFeel.buttonFont = spec.face == wc::Glyph::icon ? orvanta::fonts::icons (spec.layoutFontHeight)
-                                                                           : orvanta::fonts::bold (spec.layoutFontHeight);
+        button.buttonLookAndFeel.buttonFont = fontFor (spec.face, spec.layoutFontHeight);
         button.setBounds (boundsOf (spec.name));
     }
 
