@@ -1,6 +1,6 @@
 #include "editor/TQ_Lunaport_Window.h"
 
-#include "editor/MeterScale.h"
+#include <juce_audio_basics/juce_audio_basics.h>
 
 // The 50 ms tick that brings the processor's state to the panel: preset label, lock flags
 // (the one thing that goes the other way), newsfeed, and every control from its parameter.
@@ -8,6 +8,12 @@
 // or reaches the host.
 
 namespace wc = orvanta::windowcontrols;
+
+namespace
+{
+/** The meter shows no level, a negative one or not a number as this, and never less. */
+constexpr float meterFloorDb = -60.0f;
+} // namespace
 
 void TQ_Lunaport_Window::refreshWindow()
 {
@@ -116,7 +122,7 @@ void TQ_Lunaport_Window::refreshControls()
 
     // The output level is written by the audio thread; a value a tick old is harmless.
     const auto level = processor.engine.meterLevel.load (std::memory_order_relaxed);
-    animations[wc::meterAnimation]->setValue (orvanta::meterscale::decibels (level), juce::dontSendNotification);
+    animations[wc::meterAnimation]->setValue (juce::Decibels::gainToDecibels (level, meterFloorDb), juce::dontSendNotification);
 
     animations[wc::programAnimation]->setValue (value (ParamIndex::kDELPROG), juce::dontSendNotification);
     animations[wc::powerLedAnimation]->setValue (above (ParamIndex::kPOWER) ? 1.0 : 0.0, juce::dontSendNotification);
