@@ -184,7 +184,7 @@ void savePluginSettings (PluginSettings& settings)
 
     juce::XmlElement root (settingsfile::rootTag);
     root.setAttribute ("pluginName", product::displayName);
-    root.setAttribute ("settingsVersion", "3");
+    root.setAttribute ("settingsVersion", settings.currentSettingsVersion);
     root.setAttribute ("presetsPath", settings.presetsPath);
     root.setAttribute ("samplesPath", settings.samplesPath);
     root.setAttribute ("settingsPath", settings.settingsPath);

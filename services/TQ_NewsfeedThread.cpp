@@ -78,12 +78,10 @@ void TQ_NewsfeedThread::run()
 
 void TQ_NewsfeedThread::fetchNews()
 {
+    // Without an http(s) address execute refuses at once: no request, nothing fetched.
     WebRequest request (serviceAddress);
     request.endpoint = serviceEndpoint;
     request.verb = "GET";
-
-    if (serviceAddress.isEmpty() || ! web::isHttpAddress (request.getTargetUrl()))
-        return;
 
     request.headers.set ("Content-Type", "application/json");
     request.headers.set ("User-Agent", juce::String (product::displayName) + "/" + product::versionText);

@@ -103,6 +103,8 @@ WebRequest& WebRequest::operator= (const WebRequest& other)
     headers = other.headers;
     verb = other.verb;
     endpoint = other.endpoint;
+    // The library gives a const object's properties only to its copy constructor, and the
+    // set's assignment empties it before copying, so the copy also keeps self-assignment whole.
     juce::DynamicObject copiedFields (other.fields);
     fields.getProperties() = copiedFields.getProperties();
     return *this;

@@ -58,6 +58,24 @@ TEST (WebRequest, HeadersTextKeepsInsertionOrderWithLineFeeds)
     EXPECT_EQ (copy.getHeadersText(), request.getHeadersText());
 }
 
+TEST (WebRequest, AssignmentReplacesTheFieldsAndKeepsThemOnSelfAssignment)
+{
+    WebRequest source ("https://news.example.com");
+    source.fields.setProperty ("name", "Lunaport");
+    source.fields.setProperty ("level", 0.25);
+
+    WebRequest target ("https://other.example.com");
+    target.fields.setProperty ("stale", 1);
+
+    target = source;
+    EXPECT_TRUE (target.fields.getProperties() == source.fields.getProperties());
+    EXPECT_FALSE (target.fields.hasProperty ("stale"));
+
+    const auto& alias = target;
+    target = alias;
+    EXPECT_TRUE (target.fields.getProperties() == source.fields.getProperties());
+}
+
 TEST (WebRequest, VerbAndFieldsDecideWhatTheServerReceives)
 {
     TestHttpServer server (TestHttpServer::reply (200, "application/json", "{}"));
