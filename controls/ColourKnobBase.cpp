@@ -35,10 +35,7 @@ void ColourKnobBase::setUpKnobColours (juce::LookAndFeel& lookAndFeel, juce::Col
 
 juce::PopupMenu ColourKnobBase::createLockMenu()
 {
-    juce::PopupMenu menu;
-    menu.setLookAndFeel (&getLookAndFeel());
-    lockmenu::addLockItems (menu, locked);
-    return menu;
+    return lockmenu::createMenu (getLookAndFeel(), locked);
 }
 
 void ColourKnobBase::handleMenuResult (int result)

@@ -1,28 +1,13 @@
 #include "controls/FilmStripKnob.h"
 
 #include "controls/FilmStrip.h"
+#include "controls/HelpBubble.h"
 #include "controls/LockMenu.h"
 
 #include <cmath>
 
 namespace orvanta
 {
-namespace
-{
-constexpr int bubbleDistance = 15;
-constexpr int bubbleArrowLength = 10;
-
-int textBoxWidthFor (const juce::Font& font, const juce::String& text)
-{
-    return (int) std::ceil (font.getStringWidthFloat (text)) + 18;
-}
-
-int textBoxHeightFor (const juce::Font& font)
-{
-    return (int) (font.getHeight() * 1.6f);
-}
-} // namespace
-
 //==============================================================================
 FilmStripKnob::KnobPopupDisplayComponent::KnobPopupDisplayComponent (FilmStripKnob& ownerKnob)
     : owner (ownerKnob)
@@ -31,8 +16,7 @@ FilmStripKnob::KnobPopupDisplayComponent::KnobPopupDisplayComponent (FilmStripKn
 
 void FilmStripKnob::KnobPopupDisplayComponent::getContentSize (int& width, int& height)
 {
-    width = textBoxWidthFor (font, text);
-    height = textBoxHeightFor (font);
+    helpbubble::getTextBoxSize (font, text, width, height);
 }
 
 void FilmStripKnob::KnobPopupDisplayComponent::paintContent (juce::Graphics& g, int width, int height)
@@ -124,10 +108,7 @@ void FilmStripKnob::createValuePopups (juce::Component& parent)
 
 juce::PopupMenu FilmStripKnob::createLockMenu()
 {
-    juce::PopupMenu menu;
-    menu.setLookAndFeel (&getLookAndFeel());
-    lockmenu::addLockItems (menu, locked);
-    return menu;
+    return lockmenu::createMenu (getLookAndFeel(), locked);
 }
 
 void FilmStripKnob::lockMenuResult (int result, FilmStripKnob* knob)
@@ -159,10 +140,19 @@ bool FilmStripKnob::isBubbleFreeToShow() const noexcept
         && (valueEditor == nullptr || ! valueEditor->isVisible());
 }
 
+void FilmStripKnob::showBubbleIfFree()
+{
+    if (isBubbleFreeToShow())
+    {
+        valueBubble->setVisible (true);
+        startTimer (hoverRefreshMs);
+    }
+}
+
 void FilmStripKnob::refreshBubble()
 {
     valueBubble->text = getTextFromValue (getValue());
-    valueBubble->setPosition (this, bubbleDistance, bubbleArrowLength);
+    valueBubble->setPosition (this, HelpBubbleComponent::distanceFromOwner, HelpBubbleComponent::arrowLength);
     valueBubble->repaint();
 }
 
@@ -199,22 +189,15 @@ void FilmStripKnob::mouseDown (const juce::MouseEvent& e)
         return;
     }
 
-    if (mods.isLeftButtonDown() && isBubbleFreeToShow())
-    {
-        valueBubble->setVisible (true);
-        startTimer (hoverRefreshMs);
-    }
+    if (mods.isLeftButtonDown())
+        showBubbleIfFree();
 
     juce::Slider::mouseDown (e);
 }
 
 void FilmStripKnob::mouseDrag (const juce::MouseEvent& e)
 {
-    if (isBubbleFreeToShow())
-    {
-        valueBubble->setVisible (true);
-        startTimer (hoverRefreshMs);
-    }
+    showBubbleIfFree();
 
     juce::Slider::mouseDrag (e);
 }
@@ -255,8 +238,8 @@ void FilmStripKnob::openTypedEntry()
 
     // Centred over the knob, its top 1.2 field heights above the knob's top, in the
     // coordinates of the knob's parent (the window, which also holds the field).
-    const int w = textBoxWidthFor (editor.font, editor.text);
-    const int h = textBoxHeightFor (editor.font);
+    int w = 0, h = 0;
+    helpbubble::getTextBoxSize (editor.font, editor.text, w, h);
     const int x = getX() + getWidth() / 2 - w / 2;
     const int y = (int) ((float) h * -1.2f + (float) getY());
 
@@ -270,11 +253,7 @@ void FilmStripKnob::openTypedEntry()
 
 void FilmStripKnob::mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel)
 {
-    if (isBubbleFreeToShow())
-    {
-        valueBubble->setVisible (true);
-        startTimer (hoverRefreshMs);
-    }
+    showBubbleIfFree();
 
     juce::Slider::mouseWheelMove (e, wheel);
 }

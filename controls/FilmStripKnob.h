@@ -74,7 +74,6 @@ public:
     KnobPopupDisplayComponent* getValueBubble() const noexcept  { return valueBubble.get(); }
     KnobPopupEditorComponent* getValueEditor() const noexcept   { return valueEditor.get(); }
     juce::AudioProcessorParameter* getParameter() const noexcept { return parameter; }
-    const juce::Image& getFilmStrip() const noexcept            { return filmStrip; }
 
     /** The frame that paint() draws for the current value. */
     int getCurrentFrameIndex();
@@ -111,6 +110,7 @@ private:
     void timerCallback() override;
 
     bool isBubbleFreeToShow() const noexcept;
+    void showBubbleIfFree();   // when free: shows the bubble, starts the hover refresh
     void refreshBubble();
     void showLockMenu();
     void openTypedEntry();

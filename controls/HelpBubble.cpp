@@ -35,8 +35,7 @@ HelpBubbleComponent::~HelpBubbleComponent()
 
 void HelpBubbleComponent::getContentSize (int& width, int& height)
 {
-    width = (int) std::ceil (font.getStringWidthFloat (text)) + 18;
-    height = (int) (font.getHeight() * 1.6f);
+    helpbubble::getTextBoxSize (font, text, width, height);
 }
 
 void HelpBubbleComponent::paintContent (juce::Graphics& g, int width, int height)
@@ -55,6 +54,12 @@ void HelpBubbleComponent::timerCallback()
 
 namespace helpbubble
 {
+void getTextBoxSize (const juce::Font& font, const juce::String& text, int& width, int& height)
+{
+    width = (int) std::ceil (font.getStringWidthFloat (text)) + 18;
+    height = (int) (font.getHeight() * 1.6f);
+}
+
 void attach (juce::Component& bubble, juce::Component* parent)
 {
     if (parent != nullptr)

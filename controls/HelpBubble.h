@@ -45,6 +45,10 @@ private:
 
 namespace helpbubble
 {
+/** Size of a text box for `text` in `font`: the text's width rounded up plus 18 px, by
+    1.6 font heights (truncated). Used for bubble contents and the knobs' typed-entry field. */
+void getTextBoxSize (const juce::Font& font, const juce::String& text, int& width, int& height);
+
 /** Puts a freshly made bubble on screen: as a child of `parent` (on top) when there is
     one, otherwise as a desktop window without title bar; then makes it visible. */
 void attach (juce::Component& bubble, juce::Component* parent);

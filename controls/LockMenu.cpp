@@ -8,6 +8,14 @@ void addLockItems (juce::PopupMenu& menu, bool locked)
     menu.addItem (unlockAll, "Unlock All", true, false);
 }
 
+juce::PopupMenu createMenu (juce::LookAndFeel& lookAndFeel, bool locked)
+{
+    juce::PopupMenu menu;
+    menu.setLookAndFeel (&lookAndFeel);
+    addLockItems (menu, locked);
+    return menu;
+}
+
 bool applyResult (int result, bool& locked, bool& unlockAllRequested) noexcept
 {
     if (result == lockParameter)

@@ -14,6 +14,9 @@ enum ItemId : int
 /** Appends "Lock parameter" (ticked while locked) and "Unlock All" to a menu. */
 void addLockItems (juce::PopupMenu& menu, bool locked);
 
+/** A knob's lock menu: drawn by `lookAndFeel` (the knob's), holding the two lock items. */
+juce::PopupMenu createMenu (juce::LookAndFeel& lookAndFeel, bool locked);
+
 /** Applies a lock-menu result to a widget's lock fields: 1 toggles `locked`, 2 raises
     `unlockAllRequested` (the window clears it), anything else (dismissed) does nothing.
     Returns true when the result was one of the two lock items. */

@@ -1,5 +1,6 @@
 #include "controls/PluginLookAndFeel.h"
 
+#include "controls/HelpBubble.h"
 #include "controls/PluginFonts.h"
 
 using namespace juce;
@@ -36,19 +37,27 @@ void pluginLookAndFeel::drawTextEditorOutline (Graphics&, int, int, TextEditor&)
 
 void pluginLookAndFeel::drawBubble (Graphics& g, BubbleComponent& bubble, const Point<float>&, const Rectangle<float>& body)
 {
-    Path box;
-    box.addRoundedRectangle (body, 6.0f);
-    g.setColour (bubble.findColour (BubbleComponent::backgroundColourId));
-    g.fillPath (box);
-    g.setColour (bubble.findColour (BubbleComponent::outlineColourId));
-    g.strokePath (box, PathStrokeType (2.0f, PathStrokeType::mitered, PathStrokeType::butt));
+    orvanta::drawRoundedBubble (g, bubble, body);
 }
 
 //==============================================================================
+namespace orvanta::popupmenu
+{
+void drawRoundedBackground (Graphics& g, const LookAndFeel& lookAndFeel, int width, int height)
+{
+    g.setColour (lookAndFeel.findColour (PopupMenu::backgroundColourId));
+    g.fillRoundedRectangle (0.5f, 0.5f, (float) jmax (0, width - 1), (float) jmax (0, height - 1), 8.0f);
+}
+
+Font largeFont()
+{
+    return Font (34.0f);
+}
+} // namespace orvanta::popupmenu
+
 void pluginLookAndFeel::drawPopupMenuBackground (Graphics& g, int width, int height)
 {
-    g.setColour (findColour (PopupMenu::backgroundColourId));
-    g.fillRoundedRectangle (0.5f, 0.5f, (float) jmax (0, width - 1), (float) jmax (0, height - 1), 8.0f);
+    orvanta::popupmenu::drawRoundedBackground (g, *this, width, height);
 }
 
 void pluginLookAndFeel::drawPopupMenuItem (Graphics& g, const Rectangle<int>& area, bool isSeparator, bool isActive,
@@ -129,7 +138,7 @@ void pluginLookAndFeel::drawPopupMenuItem (Graphics& g, const Rectangle<int>& ar
 
 Font pluginLookAndFeel::getPopupMenuFont()
 {
-    return Font (34.0f);
+    return orvanta::popupmenu::largeFont();
 }
 
 Component* pluginLookAndFeel::getParentComponentForMenuOptions (const PopupMenu::Options& options)

@@ -53,3 +53,13 @@ public:
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (pluginLookAndFeel)
 };
+
+namespace orvanta::popupmenu
+{
+/** Fills a popup menu's background as a rounded box (corner 8, half a pixel in from the
+    edges) in `lookAndFeel`'s PopupMenu::backgroundColourId. */
+void drawRoundedBackground (juce::Graphics&, const juce::LookAndFeel& lookAndFeel, int width, int height);
+
+/** The large font of the window's menus and of the small knobs' lock menu (34 px). */
+juce::Font largeFont();
+} // namespace orvanta::popupmenu

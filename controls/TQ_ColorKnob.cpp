@@ -1,18 +1,18 @@
 #include "controls/TQ_ColorKnob.h"
 
 #include "controls/ColourKnobDrawing.h"
+#include "controls/PluginLookAndFeel.h"
 
 namespace orvanta
 {
 void TQ_ColorKnob::TQ_ColorKnobLAF::drawPopupMenuBackground (juce::Graphics& g, int width, int height)
 {
-    g.setColour (findColour (juce::PopupMenu::backgroundColourId));
-    g.fillRoundedRectangle (0.5f, 0.5f, (float) juce::jmax (0, width - 1), (float) juce::jmax (0, height - 1), 8.0f);
+    popupmenu::drawRoundedBackground (g, *this, width, height);
 }
 
 juce::Font TQ_ColorKnob::TQ_ColorKnobLAF::getPopupMenuFont()
 {
-    return juce::Font (34.0f);
+    return popupmenu::largeFont();
 }
 
 //==============================================================================

@@ -21,7 +21,8 @@ file(MAKE_DIRECTORY "${LUNAPORT_ARTWORK_DIR}")
 # The generator: a headless console program that needs only juce_graphics.
 juce_add_console_app(LunaportArtworkGenerator PRODUCT_NAME "LunaportArtworkGenerator")
 file(GLOB artwork_generator_sources CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/tools/artwork/*.cpp")
-target_sources(LunaportArtworkGenerator PRIVATE ${artwork_generator_sources})
+# The preview composes film strips with the controls' own frame rule (juce_graphics only).
+target_sources(LunaportArtworkGenerator PRIVATE ${artwork_generator_sources} "${CMAKE_SOURCE_DIR}/controls/FilmStrip.cpp")
 target_include_directories(LunaportArtworkGenerator PRIVATE "${CMAKE_SOURCE_DIR}")
 target_compile_definitions(LunaportArtworkGenerator PRIVATE
     JUCE_USE_CURL=0

@@ -1,8 +1,8 @@
 #pragma once
 
 // Small drawing helpers shared by the artwork painters: pictures with alpha, blur,
-// soft shadows, printed text, per-pixel shading and the unit conversion between the
-// window's design space and the front-panel picture.
+// soft shadows, printed text, per-pixel shading, the knobs' sweep and the unit
+// conversion between the window's design space and the front-panel picture.
 
 #include <juce_graphics/juce_graphics.h>
 
@@ -27,10 +27,8 @@ namespace palette
     inline const Colour ink         { 0xffe9e2cf };   // cream silkscreen
     inline const Colour inkDim      { 0xffb9b3a2 };
     inline const Colour plate       { 0xff2d2f2f };   // painted faceplate
-    inline const Colour plateDark   { 0xff1d1e1f };
     inline const Colour headerBar   { 0xff18191a };
     inline const Colour amberLit    { 0xffffb13b };
-    inline const Colour amberUnlit  { 0xff3b2a17 };
     inline const Colour redLit      { 0xffff4b2b };
     inline const Colour greenLit    { 0xff9cf26a };
 }
@@ -45,9 +43,15 @@ inline Rectangle<float> toPx (const orvanta::layout::Rect& r)
     return { toPx ((float) r.x), toPx ((float) r.y), toPx ((float) r.w), toPx ((float) r.h) };
 }
 
-inline Rectangle<float> unitsToPx (float x, float y, float w, float h)
+// A knob's turn, shared by the knob strips and the scales printed around them: 300 degrees,
+// starting 150 degrees anticlockwise from straight up.
+constexpr float sweepStart = -MathConstants<float>::pi * 150.0f / 180.0f;
+constexpr float sweep      =  MathConstants<float>::pi * 300.0f / 180.0f;
+
+// The point `radius` away from `c` at `angle` (radians, clockwise from straight up).
+inline Point<float> polar (Point<float> c, float radius, float angle)
 {
-    return { toPx (x), toPx (y), toPx (w), toPx (h) };
+    return { c.x + radius * std::sin (angle), c.y - radius * std::cos (angle) };
 }
 
 inline orvanta::layout::Rect place (const char* key) { return orvanta::layout::boundsOf (key); }

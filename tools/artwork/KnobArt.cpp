@@ -9,14 +9,6 @@ namespace art
 
 namespace
 {
-    constexpr float sweepStart = -MathConstants<float>::pi * 150.0f / 180.0f;
-    constexpr float sweep      =  MathConstants<float>::pi * 300.0f / 180.0f;
-
-    Point<float> polar (Point<float> c, float radius, float angle)
-    {
-        return { c.x + radius * std::sin (angle), c.y - radius * std::cos (angle) };
-    }
-
     struct KnobGeometry
     {
         int width, height;

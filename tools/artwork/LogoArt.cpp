@@ -15,11 +15,6 @@ Path makerMark (Rectangle<float> area)
     const auto c = box.getCentre();
     const float outer = side * 0.5f, thickness = side * 0.15f;
 
-    Path ring;
-    ring.addEllipse (box);
-    ring.addEllipse (box.reduced (thickness));
-    ring.setUsingNonZeroWinding (false);
-
     const float moonAngle = MathConstants<float>::pi * 0.25f;
     const Point<float> moonCentre (c.x + (outer - thickness * 0.5f) * std::sin (moonAngle), c.y - (outer - thickness * 0.5f) * std::cos (moonAngle));
     const float moonRadius = side * 0.16f;

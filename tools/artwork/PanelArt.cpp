@@ -14,19 +14,11 @@ namespace
 {
     using orvanta::layout::Rect;
 
-    constexpr int panelWidth = 3840;
-    constexpr int panelHeight = 1226;
+    constexpr int panelWidth = orvanta::pictureSpec (orvanta::PictureId::frontPanel).width;
+    constexpr int panelHeight = orvanta::pictureSpec (orvanta::PictureId::frontPanel).height;
     const float headerBottom = toPx (92.0f);          // dark bar behind logo and preset menu
     const float plateBottom = (float) panelHeight - 8.0f;
     const float earWidth = toPx (96.0f);
-
-    constexpr float sweepStart = -MathConstants<float>::pi * 150.0f / 180.0f;
-    constexpr float sweep      =  MathConstants<float>::pi * 300.0f / 180.0f;
-
-    Point<float> polar (Point<float> c, float radius, float angle)
-    {
-        return { c.x + radius * std::sin (angle), c.y - radius * std::cos (angle) };
-    }
 
     Point<float> centreOf (const char* key)
     {
@@ -318,10 +310,9 @@ namespace
         drawTrackedText (g, String (CharPointer_UTF8 ("ANALOG / DIGITAL  ECHO \xc2\xb7 REVERB")), f.boldFont (h * 0.30f),
                          strip.withTrimmedRight (h * 0.55f), Justification::centredRight, 0.30f);
 
-        // Four small screws hold the strip.
+        // Two small screws hold the strip, one near each end, halfway up.
         for (const float sx : { strip.getX() + h * 0.22f, strip.getRight() - h * 0.22f })
-            for (const float sy : { strip.getCentreY() })
-                paintScrew (g, { sx, sy }, h * 0.10f, 0.7f);
+            paintScrew (g, { sx, strip.getCentreY() }, h * 0.10f, 0.7f);
     }
 
     // ------------------------------------------------------------------ the panel's contents

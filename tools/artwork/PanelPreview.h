@@ -7,6 +7,7 @@
 
 #include <juce_graphics/juce_graphics.h>
 
+#include "controls/FilmStrip.h"
 #include "editor/WindowLayout.h"
 
 #include <functional>
@@ -28,20 +29,14 @@ struct PanelState
 
 using PictureLoader = std::function<juce::Image (PictureId)>;
 
-// Index of the frame a film strip shows for a proportion of its range.
-inline int frameFor (int frames, float proportion)
-{
-    return (int) ((float) (frames - 1) * proportion);
-}
-
+// Draws one frame of a strip of `frames` frames into `r`, as the window's film-strip controls do.
 inline void drawStripFrame (juce::Graphics& g, const juce::Image& strip, int frames, int frame, const layout::Rect& r)
 {
     if (! strip.isValid())
         return;
 
-    const int fh = strip.getHeight() / frames;
     g.setOpacity (1.0f);
-    g.drawImage (strip, r.x, r.y, r.w, r.h, 0, frame * fh, strip.getWidth(), fh);
+    filmstrip::drawFrame (g, strip, frame, strip.getWidth(), filmstrip::frameHeightOf (strip, frames), { r.x, r.y, r.w, r.h });
 }
 
 // Draws the window's content in design units (2264 x 802) into `g`.
@@ -62,7 +57,8 @@ inline void paintPanel (juce::Graphics& g, const PictureLoader& load, const Pane
     {
         if (p.kind == layout::Kind::filmStripKnob)
         {
-            drawStripFrame (g, load (p.picture), 128, frameFor (128, state.knobProportion), p.bounds);
+            const int frames = pictureSpec (p.picture).frames;
+            drawStripFrame (g, load (p.picture), frames, filmstrip::frameIndexFor (frames, state.knobProportion), p.bounds);
         }
         else if (p.kind == layout::Kind::display)
         {
