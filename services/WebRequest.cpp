@@ -99,12 +99,14 @@ WebRequest::WebRequest (const WebRequest& other)
 WebRequest& WebRequest::operator= (const WebRequest& other)
 {
     response = other.response;
-    url = other.url;
+    // Built as a copy and moved in: the library's copy assignment of a URL copies its empty
+    // post data with a null pointer (undefined behaviour); its copy constructor does not.
+    url = juce::URL (other.url);
     headers = other.headers;
     verb = other.verb;
     endpoint = other.endpoint;
-    // The library gives a const object's properties only to its copy constructor, and the
-    // set's assignment empties it before copying, so the copy also keeps self-assignment whole.
+    // The library gives a const object's properties only to its copy constructor; the copy
+    // also keeps self-assignment whole (the set's assignment empties it before copying).
     juce::DynamicObject copiedFields (other.fields);
     fields.getProperties() = copiedFields.getProperties();
     return *this;
