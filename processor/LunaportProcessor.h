@@ -92,7 +92,8 @@ public:
     std::atomic<bool> isSavingPreset { false };
     std::atomic<bool> parametersChanged { true };
     juce::uint32 constructionTimeMs = 0;
-    std::array<int, 3> restoredVersion { 0, 0, 0 };
+    /** Version of the document applied last (major, minor, revision). */
+    std::array<std::atomic<int>, 3> restoredVersion {};
 
     std::unique_ptr<juce::dsp::Oversampling<float>> oversampler;
     bool hqActive = false;

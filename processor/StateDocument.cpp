@@ -44,7 +44,10 @@ void LunaportAudioProcessor::fillStateXml (juce::XmlElement& element)
         if (parameter->getName (256) != "HQ")
             element.setAttribute (attributeKey (*parameter), (double) parameter->getValue());
 
-    if (! isSavingPreset.load() && ! restoredBeforeFirstPrepare.load())
+    // Host state always carries the window size and both switches: a host that restores a
+    // project right after creating the instance (usually after the INIT preset was loaded, before
+    // the first prepare) would otherwise save them away at the next save. Preset files never do.
+    if (! isSavingPreset.load())
     {
         element.setAttribute ("CurrentWidth", CurrentWidth.load());
         element.setAttribute ("CurrentHeight", CurrentHeight.load());
@@ -62,9 +65,14 @@ void LunaportAudioProcessor::restoreStateFromXml (const juce::XmlElement& elemen
 
     setPresetName (element.getStringAttribute ("presetName"));
 
-    restoredVersion = { element.getIntAttribute ("majorVersion"),
-                        element.getIntAttribute ("minorVersion"),
-                        element.getIntAttribute ("revisionVersion") };
+    // The host's state thread and the message thread (preset loads) both read documents: the
+    // rules below use this document's own version, never the shared member.
+    const std::array<int, 3> version { element.getIntAttribute ("majorVersion"),
+                                       element.getIntAttribute ("minorVersion"),
+                                       element.getIntAttribute ("revisionVersion") };
+
+    for (size_t i = 0; i < version.size(); ++i)
+        restoredVersion[i].store (version[i]);
 
     const auto msSinceConstruction = (juce::uint32) (juce::Time::getMillisecondCounter() - constructionTimeMs);
 
@@ -80,7 +88,7 @@ void LunaportAudioProcessor::restoreStateFromXml (const juce::XmlElement& elemen
         floatParameters[ParamIndex::kBRKTAP]->setValue ((float) finiteAttribute (element, "isTapBroken").value_or (0.0));
     }
 
-    const bool writtenByVersion10 = restoredVersion[0] == 1 && restoredVersion[1] == 0;
+    const bool writtenByVersion10 = version[0] == 1 && version[1] == 0;
 
     for (auto* parameter : getParameters())
     {

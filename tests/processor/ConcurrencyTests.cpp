@@ -5,13 +5,17 @@
 #include <thread>
 
 // A host automates parameters from one thread, saves and restores state from another and runs
-// audio on a third, while the editor reads value texts on the message thread. Under
+// audio on a third, while the editor reads value texts and loads presets on the message thread. Under
 // ThreadSanitizer this test shows any unsynchronised hand-over between those threads.
 TEST (ProcessorConcurrency, AutomationStateAndAudioRunSideBySide)
 {
     LunaportAudioProcessor processor;
     processor.setPlayConfigDetails (2, 2, 48000.0, 256);
     processor.prepareToPlay (48000.0, 256);
+
+    // A preset of the oldest format, so that both readers take the version-dependent path.
+    const auto preset = juce::File::createTempFile (".orp");
+    preset.replaceWithText ("<LunaportVX417_Preset presetName=\"Old\" majorVersion=\"1\" minorVersion=\"0\" FbkTrimmer=\"0.9\"/>");
 
     std::atomic<bool> stop { false };
     constexpr int rounds = 300;
@@ -53,6 +57,7 @@ TEST (ProcessorConcurrency, AutomationStateAndAudioRunSideBySide)
         EXPECT_FALSE (processor.floatParameters[ParamIndex::kETIME]->getText (0.5f, 32).isEmpty());
         EXPECT_FALSE (processor.floatParameters[ParamIndex::kDELPROG]->getText (0.5f, 32).isEmpty());
         processor.setPresetName ("Preset " + juce::String (i));
+        processor.loadPresetFile (preset);
     }
 
     automation.join();
@@ -62,4 +67,6 @@ TEST (ProcessorConcurrency, AutomationStateAndAudioRunSideBySide)
 
     for (auto* p : processor.floatParameters)
         EXPECT_TRUE (std::isfinite (p->getValue()));
+
+    preset.deleteFile();
 }

@@ -214,6 +214,26 @@ TEST_F (ParameterTest, ProgramNamesFollowTheProgramSwitch)
     EXPECT_EQ (programSwitch.getText (programSwitch.getValue(), 0), "Upper");
 }
 
+TEST_F (ParameterTest, AllSixteenProgramNames)
+{
+    auto& programs = parameter (ParamIndex::kDELPROG);
+    auto& programSwitch = parameter (ParamIndex::kPROGSW);
+
+    const char* const names[2][8] = {
+        { "Fatty", "Cloud", "Slap 1", "Slap 2", "Echo", "Space Repeats 2", "Space Repeats 3", "Space Repeats 4" },
+        { "Rooms 1", "Rooms 2", "Rooms 3", "Rooms 4", "Combs 6", "Combs 10", "Combs 22", "Combs 38" },
+    };
+
+    for (int bank = 0; bank < 2; ++bank)
+    {
+        programSwitch.setValue ((float) bank);
+
+        for (int program = 0; program < 8; ++program)
+            EXPECT_EQ (programs.getText ((float) program / 7.0f, 0), juce::String (names[bank][program]))
+                << (bank == 0 ? "Lower " : "Upper ") << program;
+    }
+}
+
 TEST_F (ParameterTest, SetValueStoresUnclampedAndRaisesTheChangedFlag)
 {
     processor.parametersChanged = false;

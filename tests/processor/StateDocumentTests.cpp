@@ -131,21 +131,61 @@ TEST_F (StateDocument, PresetFileUsesTheDefaultTextFormat)
     EXPECT_EQ (text, expected);
 }
 
-TEST_F (StateDocument, RestoringBeforeFirstPrepareOmitsWindowAndSwitchAttributes)
+// A host restores a project almost at once after creating the instance, usually after the
+// INIT preset was loaded and before the first prepare. The state it saves next must still carry
+// the window size and both switches, or they are lost at the following reopen.
+TEST_F (StateDocument, HostStateAlwaysCarriesWindowAndSwitchAttributes)
 {
     LunaportAudioProcessor fresh;
     restore (fresh, "presetName=\"00 - INIT\"");
     EXPECT_TRUE (fresh.restoredBeforeFirstPrepare.load());
 
-    const auto text = documentText (saveState (fresh));
-    EXPECT_FALSE (text.contains ("CurrentWidth"));
-    EXPECT_FALSE (text.contains ("isTapBroken"));
-    EXPECT_EQ (juce::parseXML (text)->getNumAttributes(), 31);
+    fresh.floatParameters[ParamIndex::kHQ]->setValue (1.0f);
+    fresh.floatParameters[ParamIndex::kBRKTAP]->setValue (1.0f);
+    fresh.CurrentWidth = 1698;
+    fresh.CurrentHeight = 601;
 
-    // The first document applied after preparation brings them back.
-    fresh.prepareToPlay (44100.0, 64);
-    restore (fresh, "presetName=\"x\"");
-    EXPECT_TRUE (documentText (saveState (fresh)).contains ("CurrentWidth=\"1132\""));
+    const auto document = juce::parseXML (documentText (saveState (fresh)));
+    ASSERT_NE (document, nullptr);
+    EXPECT_EQ (document->getNumAttributes(), 35);
+    EXPECT_EQ (document->getStringAttribute ("CurrentWidth"), "1698");
+    EXPECT_EQ (document->getStringAttribute ("CurrentHeight"), "601");
+    EXPECT_EQ (document->getStringAttribute ("isHQ"), "1.0");
+    EXPECT_EQ (document->getStringAttribute ("isTapBroken"), "1.0");
+
+    // Preset files never carry them.
+    fresh.isSavingPreset = true;
+    juce::XmlElement preset (LunaportAudioProcessor::presetTag);
+    fresh.fillStateXml (preset);
+    fresh.isSavingPreset = false;
+    EXPECT_EQ (preset.getNumAttributes(), 31);
+}
+
+// Every parameter the document applies reaches the host; HQ and Broken Tap, taken from the
+// document only inside the start window, change silently; a locked parameter is not applied.
+TEST_F (StateDocument, RestoringNotifiesTheHostForEveryRestoredParameterExceptTheSwitches)
+{
+    struct CountingListener : juce::AudioProcessorListener
+    {
+        void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float) override { ++changes[(size_t) index]; }
+        void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
+        std::array<int, ParamIndex::count> changes {};
+    } listener;
+
+    processor.ParameterLockTable[ParamIndex::kAGE] = 1;
+    processor.addListener (&listener);
+    insideStartWindow (processor);
+    restore (processor, "isHQ=\"1.0\" isTapBroken=\"1.0\" HQ=\"1.0\" BrokenTap=\"1.0\" Mix=\"0.25\"");
+    processor.removeListener (&listener);
+
+    EXPECT_EQ (valueOf (processor, ParamIndex::kHQ), 1.0f);
+    EXPECT_EQ (valueOf (processor, ParamIndex::kBRKTAP), 1.0f);
+
+    for (int index = 0; index < ParamIndex::count; ++index)
+    {
+        const bool silent = index == ParamIndex::kHQ || index == ParamIndex::kBRKTAP || index == ParamIndex::kAGE;
+        EXPECT_EQ (listener.changes[(size_t) index], silent ? 0 : 1) << processor.floatParameters[(size_t) index]->getName (64);
+    }
 }
 
 TEST_F (StateDocument, TagIsComparedIgnoringCaseAndForeignTagsAreIgnored)

@@ -104,6 +104,46 @@ TEST (ProcessorServices, InitPresetValuesReachTheParametersButNotTheLocks)
         EXPECT_EQ (lock.load(), 0);
 }
 
+// A project saved and reopened twice, as a host does it: a new instance (which loads the
+// installed INIT preset while it is built) takes the saved state at once, before its first
+// prepare. HQ, Broken Tap and the window size must come back every time.
+TEST (ProcessorServices, SwitchesAndWindowSizeSurviveProjectReopensWithInitInstalled)
+{
+    TemporaryBaseFolder base;
+    installFactoryPresets (base);
+
+    juce::MemoryBlock project;
+    {
+        LunaportAudioProcessor processor;
+        ASSERT_EQ (processor.getPresetName(), "00 - INIT");
+        processor.prepareToPlay (48000.0, 512);
+        processor.floatParameters[ParamIndex::kHQ]->setValueNotifyingHost (1.0f);
+        processor.floatParameters[ParamIndex::kBRKTAP]->setValueNotifyingHost (1.0f);
+        processor.CurrentWidth = 1698;
+        processor.CurrentHeight = 601;
+        processor.getStateInformation (project);
+    }
+
+    for (int reopen = 1; reopen <= 2; ++reopen)
+    {
+        SCOPED_TRACE ("reopen " + std::to_string (reopen));
+        LunaportAudioProcessor processor;
+        processor.setStateInformation (project.getData(), (int) project.getSize());
+
+        EXPECT_EQ (processor.floatParameters[ParamIndex::kHQ]->getValue(), 1.0f);
+        EXPECT_EQ (processor.floatParameters[ParamIndex::kBRKTAP]->getValue(), 1.0f);
+        EXPECT_EQ (processor.CurrentWidth.load(), 1698);
+        EXPECT_EQ (processor.CurrentHeight.load(), 601);
+
+        // The first reopen saves before any prepare, the second after it.
+        if (reopen == 2)
+            processor.prepareToPlay (48000.0, 512);
+
+        project.reset();
+        processor.getStateInformation (project);
+    }
+}
+
 TEST (ProcessorServices, ConfiguredNewsfeedIsFetchedAndMerged)
 {
     TemporaryBaseFolder base;
