@@ -7,23 +7,35 @@ namespace orvanta::xmlfiles
 {
 namespace
 {
-    // Cheap pre-scan so that a hostile document cannot drive the recursive parser too deep.
-    // Only open elements count: an empty element ("<a/>") closes itself, and nothing inside
-    // quotes, comments, CDATA sections or processing instructions is markup. Every character
-    // that matters here is ASCII, so the UTF-8 bytes can be scanned directly.
-    bool nestingWithinLimit (const juce::String& text)
+    struct MarkupScan
+    {
+        bool withinNestingLimit = true;
+        bool rootElementComplete = false;
+    };
+
+    // Cheap pre-scan so that a hostile document cannot drive the recursive parser too deep,
+    // and so that a document cut short is recognised: the parser is lenient about a text that
+    // simply stops and would give an element with whatever came before the cut. Only open
+    // elements count: an empty element ("<a/>") closes itself, and nothing inside quotes,
+    // comments, CDATA sections or processing instructions is markup. The scan stops once the
+    // first element is closed, as the parser ignores what follows it. Every character that
+    // matters here is ASCII, so the UTF-8 bytes can be scanned directly.
+    MarkupScan scanMarkup (const juce::String& text)
     {
         const auto utf8 = text.toStdString();
         const std::string_view s (utf8);
         size_t i = 0;
         int depth = 0;
+        MarkupScan scan;
 
         const auto startsHere = [&] (std::string_view prefix) { return s.compare (i, prefix.size(), prefix) == 0; };
 
+        // True when the terminator was found.
         const auto skipPast = [&] (std::string_view terminator)
         {
             const auto end = s.find (terminator, i);
             i = end == std::string_view::npos ? s.size() : end + terminator.size();
+            return end != std::string_view::npos;
         };
 
         while ((i = s.find ('<', i)) != std::string_view::npos)
@@ -40,16 +52,24 @@ namespace
                 skipPast (">");
             else if (startsHere ("/"))
             {
-                --depth;
-                skipPast (">");
+                if (skipPast (">") && --depth == 0)
+                {
+                    scan.rootElementComplete = true;
+                    break;
+                }
             }
             else
             {
                 if (++depth > maxNestingDepth)
-                    return false;
+                {
+                    scan.withinNestingLimit = false;
+                    return scan;
+                }
 
                 // The start tag ends at the first '>' outside a quoted attribute value.
-                for (char quote = 0; i < s.size(); ++i)
+                bool closed = false;
+
+                for (char quote = 0; i < s.size() && ! closed; ++i)
                 {
                     const auto c = s[i];
 
@@ -64,17 +84,22 @@ namespace
                     }
                     else if (c == '>')
                     {
+                        closed = true;
+
                         if (s[i - 1] == '/')
                             --depth;
-
-                        ++i;
-                        break;
                     }
+                }
+
+                if (closed && depth == 0)
+                {
+                    scan.rootElementComplete = true;
+                    break;
                 }
             }
         }
 
-        return true;
+        return scan;
     }
 } // namespace
 
@@ -116,12 +141,7 @@ std::unique_ptr<juce::XmlElement> parseText (const juce::String& text)
     if (text.containsIgnoreCase ("<!DOCTYPE") || text.containsIgnoreCase ("<!ENTITY"))
         return nullptr;
 
-    if (! nestingWithinLimit (text))
-        return nullptr;
-
-    // JUCE's parser is lenient about a document that simply stops: a truncated text would
-    // still give an element with whatever attributes came before the cut.
-    if (! text.trimEnd().endsWithChar ('>'))
+    if (const auto scan = scanMarkup (text); ! scan.withinNestingLimit || ! scan.rootElementComplete)
         return nullptr;
 
     juce::XmlDocument document (text);
