@@ -242,3 +242,33 @@ TEST_F (EditorTest, TheTimerKeepsTheWindowInStepWithTheParameters)
 
     EXPECT_FLOAT_EQ ((float) knob->getValue(), 0.8f);
 }
+
+// A host without a window manager (validators, scanners, build machines) cannot take a
+// top-level window of the plug-in's own while it builds the editor: the editor is embedded in
+// the host's window, and the settings dialog reaches the desktop only when it is opened.
+TEST_F (EditorTest, OpeningTheEditorPutsNoWindowOfItsOwnOnTheDesktop)
+{
+    if (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() == nullptr)
+        GTEST_SKIP() << "needs an X server (run under xvfb-run)";
+
+    auto& desktop = juce::Desktop::getInstance();
+    const auto before = desktop.getNumComponents();
+
+    openEditor();
+    pump();
+    auto& documentWindow = window().settingsWindow.documentWindow;
+    EXPECT_EQ (desktop.getNumComponents(), before);
+    EXPECT_FALSE (documentWindow.isOnDesktop());
+
+    window().settingsWindow.openSettingsWindow();
+    EXPECT_TRUE (documentWindow.isOnDesktop());
+    EXPECT_TRUE (documentWindow.isVisible());
+    EXPECT_EQ (desktop.getNumComponents(), before + 1);
+
+    documentWindow.closeButtonPressed();
+    window().settingsWindow.openSettingsWindow();
+    EXPECT_EQ (desktop.getNumComponents(), before + 1) << "opened again, it is the same window";
+
+    closeEditor();
+    EXPECT_EQ (desktop.getNumComponents(), before);
+}
