@@ -2,12 +2,14 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include "../editor/ResetBoxScan.h"
 #include "../support/BareXServer.h"
 
 #include <atomic>
 #include <cstdlib>
 #include <memory>
 #include <thread>
+#include <vector>
 
 // Loads the built plug-in bundles through JUCE's VST3 and LV2 hosting, as a DAW would, and
 // checks what a host sees: identity, layouts, parameters, tail, audio, state and the editor.
@@ -374,6 +376,28 @@ TEST (BareServerEditorTest, VST3EditorOpensAndClosesTwiceWithoutAWindowManager)
     }
 
     waitForThePluginsImageCacheToEmpty();
+}
+
+// The reset box's title and question exist in the shipped binaries only scrambled (in an
+// optimised build the optimiser must not have folded them back).
+TEST (ShippedBinaries, HoldTheResetBoxTextsOnlyScrambled)
+{
+    std::vector<juce::File> binaries;
+
+    for (const auto* variable : { "LUNAPORT_VST3_BUNDLE", "LUNAPORT_LV2_BUNDLE" })
+    {
+        const auto* bundle = std::getenv (variable);
+        ASSERT_NE (bundle, nullptr) << "$" << variable << " names the built bundle";
+        const auto libraries = juce::File (bundle).findChildFiles (juce::File::findFiles, true, "*.so");
+        EXPECT_EQ (libraries.size(), 1) << bundle;
+        binaries.insert (binaries.end(), libraries.begin(), libraries.end());
+    }
+
+    if (const auto* standalone = std::getenv ("LUNAPORT_STANDALONE_APP"))
+        binaries.emplace_back (standalone);
+
+    for (const auto& binary : binaries)
+        EXPECT_EQ (resetboxscan::runsFoundIn (binary, resetboxscan::distinctiveRuns()), std::vector<std::string>()) << binary.getFullPathName();
 }
 
 INSTANTIATE_TEST_SUITE_P (Formats, HostTest, ::testing::ValuesIn (formats),
