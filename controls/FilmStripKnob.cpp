@@ -258,6 +258,14 @@ void FilmStripKnob::mouseWheelMove (const juce::MouseEvent& e, const juce::Mouse
     juce::Slider::mouseWheelMove (e, wheel);
 }
 
+bool FilmStripKnob::keyPressed (const juce::KeyPress&)
+{
+    // The knob takes keyboard focus (a click on it closes an open typed-entry field), but no
+    // key moves it: the slider base would step the value outside any change gesture. Keys go
+    // on to the parents.
+    return false;
+}
+
 void FilmStripKnob::paint (juce::Graphics& g)
 {
     filmstrip::drawFrame (g, filmStrip, getCurrentFrameIndex(), frameWidth, frameHeight, getLocalBounds());

@@ -25,6 +25,10 @@ void TQ_Animation::mouseDrag (const juce::MouseEvent&) {}
 void TQ_Animation::mouseUp (const juce::MouseEvent&) {}
 void TQ_Animation::mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDetails&) {}
 
+// The display takes keyboard focus (a click on it closes a knob's typed-entry field), but
+// only the window sets its value: keys go on to the parents.
+bool TQ_Animation::keyPressed (const juce::KeyPress&) { return false; }
+
 void TQ_Animation::paint (juce::Graphics& g)
 {
     orvanta::filmstrip::drawFrame (g, filmStrip, getCurrentFrameIndex(), frameWidth, frameHeight, getLocalBounds());

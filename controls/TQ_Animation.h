@@ -4,8 +4,8 @@
 
 /** A display-only film strip: shows the frame that its value selects, with the same frame
     rule as the film-strip knob but any number of frames. The window sets style, range and
-    value; the pointer and the wheel never reach the slider base, so the value cannot be
-    changed with the mouse and wheel turns stop here. */
+    value; the pointer, the wheel and the keys never reach the slider base, so the value
+    cannot be changed with the mouse or the keyboard, and wheel turns stop here. */
 class TQ_Animation : public juce::Slider
 {
 public:
@@ -21,6 +21,7 @@ public:
     void mouseDrag (const juce::MouseEvent&) override;
     void mouseUp (const juce::MouseEvent&) override;
     void mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDetails&) override;
+    bool keyPressed (const juce::KeyPress&) override;
     void paint (juce::Graphics&) override;
 
     juce::int32 frameCount = 1;

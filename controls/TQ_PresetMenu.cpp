@@ -55,23 +55,27 @@ void TQ_PresetMenu::refreshPresetList (const juce::File& folder)
 
 void TQ_PresetMenu::scanPresetFolder (juce::PopupMenu& menu, juce::File folder)
 {
-    scannedFolders.clear();
+    foldersOnPath.clear();
     scanFolder (menu, folder);
-    scannedFolders.clear();
+    foldersOnPath.clear();
 }
 
 void TQ_PresetMenu::scanFolder (juce::PopupMenu& menu, const juce::File& folder)
 {
     const juce::File directory (folder.getFullPathName());
 
-    if (directory.getFullPathName().isEmpty() || ! scannedFolders.insert (canonicalPathOf (directory)).second)
+    if (directory.getFullPathName().isEmpty())
+        return;
+
+    // A link to this folder or to one above it would lead round in a circle, so such a folder
+    // is not entered again (an empty entry). Any other second way to a folder is no circle
+    // and lists it in full.
+    const auto canonicalPath = canonicalPathOf (directory);
+
+    if (! foldersOnPath.insert (canonicalPath).second)
         return;
 
     auto children = directory.findChildFiles (juce::File::findFilesAndDirectories, false, "*");
-
-    if (children.isEmpty())
-        return;
-
     NaturalPathOrder order;
     children.sort (order);
 
@@ -89,6 +93,8 @@ void TQ_PresetMenu::scanFolder (juce::PopupMenu& menu, const juce::File& folder)
             recordPreset (child);
         }
     }
+
+    foldersOnPath.erase (canonicalPath);
 }
 
 void TQ_PresetMenu::recordPreset (const juce::File& file)

@@ -78,9 +78,9 @@ private:
     void scanFolder (juce::PopupMenu& menu, const juce::File& folder);
     void recordPreset (const juce::File& file);
 
-    /** Canonical paths of the folders entered by the scan in progress; a folder reached a
-        second time (through a link, possibly back to an ancestor) is not entered again. */
-    std::set<std::string> scannedFolders;
+    /** Canonical paths of the folders from the root of the scan down to the folder being
+        scanned; a link back to one of them is not entered. */
+    std::set<std::string> foldersOnPath;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TQ_PresetMenu)
 };

@@ -13,10 +13,10 @@ bool hasDisplay()
 TQ_SettingsDocumentWindow::TQ_SettingsDocumentWindow()
     : juce::DocumentWindow (windowTitle, juce::Colour (0xff808080), juce::DocumentWindow::closeButton, false)
 {
-    // On the desktop from the start, where there is one: without a display (a test run
-    // without an X server) there is nothing to place it on, and the window stays a plain
-    // component until it is opened on one.
-    placeOnDesktop();
+    // Not on the desktop yet: the window is built with the editor, and a top-level window
+    // created then would be the editor's own. Hosts without a window manager (validators,
+    // plug-in scanners, build machines) are ended by the window system when one appears, so
+    // the window reaches the desktop only when the dialog is first opened.
     setUsingNativeTitleBar (true);
     setTitleBarTextCentred (true);
     setVisible (false);

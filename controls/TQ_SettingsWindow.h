@@ -5,7 +5,8 @@
 namespace orvanta
 {
 /** The desktop window "Settings" that carries the settings dialog: grey, with the native
-    title bar and only a close button, which hides it (like Cancel). */
+    title bar and only a close button, which hides it (like Cancel). It is built hidden and
+    off the desktop, and placed there when the dialog is first opened. */
 class TQ_SettingsDocumentWindow : public juce::DocumentWindow
 {
 public:
@@ -16,7 +17,8 @@ public:
 
     void closeButtonPressed() override;
 
-    /** Puts the window on the desktop unless it is there already or there is no display. */
+    /** Puts the window on the desktop unless it is there already or there is no display;
+        called when the dialog opens. */
     void placeOnDesktop();
 
 private:

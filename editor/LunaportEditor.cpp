@@ -14,14 +14,25 @@ LunaportAudioProcessorEditor::LunaportAudioProcessorEditor (LunaportAudioProcess
     resizeCorner->setAlpha (0.0f);
 
     // The stored size is applied as it is; the limits and the ratio apply from the next resize on.
-    // A saved size that is not positive (a damaged settings file) would open an editor that can
-    // never be seen or resized, so the processor's size is used then.
-    const auto& settings = *audioProcessor.pluginSettings;
+    // A stored size that is not positive would open an editor that can never be seen or resized,
+    // and one wider or taller than twice the largest size would have the host draw a picture of
+    // tens of thousands of pixels (a damaged settings file or host state): such a saved size
+    // gives way to the processor's, and such a processor's size to the default size.
+    const auto isUsable = [this] (int width, int height)
+    {
+        return width > 0 && height > 0 && width <= 2 * maximumWidth && height <= 2 * maximumHeight;
+    };
 
-    if (settings.guiSizeSaved && settings.savedWidth > 0 && settings.savedHeight > 0)
+    const auto& settings = *audioProcessor.pluginSettings;
+    const auto currentWidth = audioProcessor.CurrentWidth.load();
+    const auto currentHeight = audioProcessor.CurrentHeight.load();
+
+    if (settings.guiSizeSaved && isUsable (settings.savedWidth, settings.savedHeight))
         setSize (settings.savedWidth, settings.savedHeight);
+    else if (isUsable (currentWidth, currentHeight))
+        setSize (currentWidth, currentHeight);
     else
-        setSize (audioProcessor.CurrentWidth.load(), audioProcessor.CurrentHeight.load());
+        setSize (defaultWidth, defaultHeight);
 
     sizeConstrainer.setSizeLimits (minimumWidth, minimumHeight, maximumWidth, maximumHeight);
     sizeConstrainer.setFixedAspectRatio ((double) ((float) defaultWidth / (float) defaultHeight));

@@ -36,10 +36,14 @@ constexpr ScrambledText<N> scramble (const char (&text)[N]) noexcept
 template <std::size_t N>
 juce::String unscramble (const ScrambledText<N>& scrambled)
 {
+    // The scrambled bytes are constants the optimiser can see; read through a volatile view
+    // it has to load them at run time, so it cannot fold the unscrambling back into the
+    // plain text while compiling.
+    const volatile unsigned char* bytes = scrambled.bytes.data();
     std::array<char, N> plain {};
 
     for (std::size_t i = 0; i + 1 < N; ++i)
-        plain[i] = (char) (scrambled.bytes[i] ^ keyByte (i));
+        plain[i] = (char) (bytes[i] ^ keyByte (i));
 
     return juce::String::fromUTF8 (plain.data(), (int) (N - 1));
 }

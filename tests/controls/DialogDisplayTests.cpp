@@ -171,7 +171,7 @@ TEST_F (DialogDisplayTest, SettingsWindowOpensCentredOverTheMainWindowAndClosesL
     orvanta::TQ_SettingsWindow settingsWindow (*window, settings);
     auto& documentWindow = settingsWindow.documentWindow;
 
-    EXPECT_TRUE (documentWindow.isOnDesktop()) << "placed on the desktop when built";
+    EXPECT_FALSE (documentWindow.isOnDesktop()) << "the desktop gets it only when it is first opened";
     EXPECT_FALSE (documentWindow.isVisible());
     EXPECT_FALSE (settingsWindow.isVisible() || settingsWindow.isOnDesktop()) << "the holder is never shown";
     EXPECT_EQ (documentWindow.getName(), "Settings");
@@ -186,6 +186,8 @@ TEST_F (DialogDisplayTest, SettingsWindowOpensCentredOverTheMainWindowAndClosesL
         settingsWindow.openSettingsWindow();
         pumpPending (50);
 
+        EXPECT_TRUE (documentWindow.isOnDesktop());
+        EXPECT_TRUE (documentWindow.isUsingNativeTitleBar());
         EXPECT_TRUE (documentWindow.isVisible());
         EXPECT_TRUE (documentWindow.isAlwaysOnTop());
         EXPECT_EQ (documentWindow.getContentComponent(), &settingsWindow.settingsGUI);

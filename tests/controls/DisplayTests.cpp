@@ -344,6 +344,48 @@ TEST_F (DisplayTest, ClickingAnotherControlClosesTheFieldUnapplied)
     EXPECT_EQ (display.getValue(), 0.0) << "and its own value stays";
 }
 
+// Keys typed on the keyboard go through the window system to the focused control. A knob or a
+// display that took the focus with a click keeps it, and no key moves either of them.
+TEST_F (DisplayTest, ArrowKeysLeaveAFocusedKnobAndDisplayAlone)
+{
+    auto& knob = makeFilmStripKnob (ParamIndex::kFBK, { 300, 250, 80, 80 });
+    auto& display = own (new TQ_Animation (makeNumberedStrip (10, 10, 8), 8), { 50, 50, 60, 60 });
+    display.setRange (0.0, 1.0, 1.0 / 7.0);
+    knob.setValue (0.5, juce::dontSendNotification);
+    display.setValue (3.0 / 7.0, juce::dontSendNotification);
+
+    SliderRecorder knobEvents, displayEvents;
+    knob.addListener (&knobEvents);
+    display.addListener (&displayEvents);
+
+    const struct { const char* what; juce::Slider& control; } controlsToFocus[] = { { "knob", knob }, { "display", display } };
+    const int keys[] = { juce::KeyPress::upKey, juce::KeyPress::downKey, juce::KeyPress::leftKey, juce::KeyPress::rightKey };
+
+    for (const auto& row : controlsToFocus)
+    {
+        SCOPED_TRACE (row.what);
+        window->moveTo (row.control, centre (row.control));
+        window->click (row.control, centre (row.control));
+        pumpPending();
+        ASSERT_TRUE (row.control.hasKeyboardFocus (false));
+        knobEvents = {};   // the click itself was a press of the knob
+
+        for (const auto key : keys)
+            for (int repeat = 0; repeat < 3; ++repeat)
+                EXPECT_FALSE (window->getPeer()->handleKeyPress (juce::KeyPress (key))) << "the key goes on unused";
+
+        pumpPending();
+        EXPECT_TRUE (row.control.hasKeyboardFocus (false));
+        EXPECT_DOUBLE_EQ (knob.getValue(), 0.5);
+        EXPECT_DOUBLE_EQ (display.getValue(), 3.0 / 7.0);
+        EXPECT_TRUE (knobEvents.events.empty());
+        EXPECT_TRUE (displayEvents.events.empty());
+    }
+
+    knob.removeListener (&knobEvents);
+    display.removeListener (&displayEvents);
+}
+
 TEST_F (DisplayTest, HoveringATextButtonNeverHighlightsItButPressingDoes)
 {
     auto& button = own (new TQ_TextButton (juce::Colours::white, juce::Colours::white), { 100, 100, 60, 30 });

@@ -393,6 +393,37 @@ TEST_F (FilmStripKnobTest, NotifyingChangesCloseTheFieldButSilentRefreshesDoNot)
     EXPECT_FALSE (field->isVisible());
 }
 
+// The knob takes keyboard focus on a click, but no key moves it: a key change would reach the
+// host outside any gesture. Keys go on to the parents.
+TEST_F (FilmStripKnobTest, KeysNeverMoveTheKnob)
+{
+    const juce::KeyPress keys[] = {
+        juce::KeyPress (juce::KeyPress::upKey), juce::KeyPress (juce::KeyPress::downKey),
+        juce::KeyPress (juce::KeyPress::leftKey), juce::KeyPress (juce::KeyPress::rightKey),
+        juce::KeyPress (juce::KeyPress::pageUpKey), juce::KeyPress (juce::KeyPress::pageDownKey),
+        juce::KeyPress (juce::KeyPress::homeKey), juce::KeyPress (juce::KeyPress::endKey),
+        juce::KeyPress (juce::KeyPress::returnKey), juce::KeyPress ('+', 0, '+'), juce::KeyPress ('-', 0, '-'),
+    };
+
+    knob->setValue (0.5, juce::dontSendNotification);
+
+    for (const auto& key : keys)
+    {
+        SCOPED_TRACE (key.getTextDescription());
+        EXPECT_FALSE (knob->keyPressed (key));
+        EXPECT_DOUBLE_EQ (knob->getValue(), 0.5);
+    }
+
+    EXPECT_TRUE (recorder.events.empty());
+
+    // An open typed-entry field stays open: no key reaching the knob changes its value.
+    openField();
+    ASSERT_TRUE (fieldShown());
+    EXPECT_FALSE (knob->keyPressed (juce::KeyPress (juce::KeyPress::upKey)));
+    EXPECT_TRUE (fieldShown());
+    EXPECT_DOUBLE_EQ (knob->getValue(), 0.5);
+}
+
 TEST_F (FilmStripKnobTest, PopupsAreSkippedUntilTheyExist)
 {
     Knob bare (makeNumberedStrip (10, 10, 128), param (ParamIndex::kTAP12));

@@ -129,6 +129,30 @@ TEST (FilmStripFrames, DisplayIgnoresThePointerAndSwallowsTheWheel)
     EXPECT_EQ (parent.wheels, 1);
 }
 
+// A display takes keyboard focus on a click, but its value is the window's alone: no key moves
+// the meter or the program frame, and keys go on to the parents.
+TEST (FilmStripFrames, DisplayIgnoresKeys)
+{
+    TQ_Animation display (makeNumberedStrip (10, 10, 8), 8);
+    display.setRange (0.0, 1.0, 1.0 / 7.0);
+    display.setValue (3.0 / 7.0, juce::dontSendNotification);
+    SliderRecorder recorder;
+    display.addListener (&recorder);
+
+    EXPECT_TRUE (display.getWantsKeyboardFocus());
+
+    for (const auto code : { juce::KeyPress::upKey, juce::KeyPress::downKey, juce::KeyPress::leftKey, juce::KeyPress::rightKey,
+                             juce::KeyPress::pageUpKey, juce::KeyPress::pageDownKey, juce::KeyPress::homeKey, juce::KeyPress::endKey })
+    {
+        SCOPED_TRACE (juce::KeyPress (code).getTextDescription());
+        EXPECT_FALSE (display.keyPressed (juce::KeyPress (code)));
+        EXPECT_DOUBLE_EQ (display.getValue(), 3.0 / 7.0);
+    }
+
+    EXPECT_TRUE (recorder.events.empty());
+    display.removeListener (&recorder);
+}
+
 TEST (ScaledImage, DrawsFromTheOriginScaledAndClipped)
 {
     juce::Image picture (juce::Image::RGB, 3840, 1226, false);

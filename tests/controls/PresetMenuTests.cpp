@@ -313,15 +313,42 @@ TEST_F (PresetMenuTest, LinksBackToAnAncestorOrItselfDoNotLoop)
 
     box.refreshPresetList (root);
 
-    // Each preset file is listed once; a folder reached again shows as an empty entry.
-    EXPECT_EQ (box.presetNames, juce::StringArray ({ "1 Warm", "2 Dark" }));
+    // A link to a folder on the way down (the folder itself or one above it) shows as an
+    // empty entry; a second way to a folder elsewhere is no loop and lists it in full.
+    EXPECT_EQ (box.presetNames.joinIntoString ("|"), "1 Warm|2 Dark|2 Dark");
+    EXPECT_EQ (box.presetPaths[2], root.getChildFile ("Shortcut/2 Dark.orp").getFullPathName());
     box.presetIndex = -1;
     const std::vector<Entry> expected {
         sub ("Factory", { item (1, "1 Warm"), sub ("Deep", { item (2, "2 Dark"), sub ("up", {}) }), sub ("self", {}) }),
-        sub ("Shortcut", {}),
+        sub ("Shortcut", { item (3, "2 Dark"), sub ("up", {}) }),
         separator(), item (-1, "Open presets folder")
     };
     EXPECT_EQ (entriesOf (box.createPresetPopup()), expected);
+}
+
+TEST_F (PresetMenuTest, AFolderReachedFirstThroughALinkIsStillListedInFull)
+{
+    add ("Factory/1 Warm.orp");
+    add ("Factory/Deep/2 Dark.orp");
+    link ("A Favourites", root.getChildFile ("Factory"));   // sorts before the real folder
+    add ("X/x.orp");
+    add ("Y/y.orp");
+    link ("X/to Y", root.getChildFile ("Y"));               // two folders linked to each other
+    link ("Y/to X", root.getChildFile ("X"));
+
+    box.refreshPresetList (root);
+    box.presetIndex = 2;
+
+    const std::vector<Entry> expected {
+        sub ("A Favourites", { item (1, "1 Warm"), sub ("Deep", { item (2, "2 Dark") }) }),
+        sub ("Factory", { item (3, "1 Warm", true), sub ("Deep", { item (4, "2 Dark") }) }),
+        sub ("X", { sub ("to Y", { sub ("to X", {}), item (5, "y") }), item (6, "x") }),
+        sub ("Y", { sub ("to X", { sub ("to Y", {}), item (7, "x") }), item (8, "y") }),
+        separator(), item (-1, "Open presets folder")
+    };
+    EXPECT_EQ (entriesOf (box.createPresetPopup()), expected);
+    EXPECT_EQ (box.presetNames.joinIntoString ("|"), "1 Warm|2 Dark|1 Warm|2 Dark|y|x|x|y");
+    EXPECT_EQ (box.presetPaths[2], root.getChildFile ("Factory/1 Warm.orp").getFullPathName());
 }
 
 TEST_F (PresetMenuTest, UnreadableFolderIsAnEmptyEntry)

@@ -328,9 +328,10 @@ TEST_F (SettingsDialogTest, SettingsWindowOpensOverItsOwnerAndSavesWithOrWithout
 
     EXPECT_EQ (settingsWindow.ownerWindow, &owner);
     EXPECT_FALSE (documentWindow.isVisible());
-    EXPECT_EQ (documentWindow.isOnDesktop(), hasDisplay());
+    EXPECT_FALSE (documentWindow.isOnDesktop()) << "not before it is opened";
 
     settingsWindow.openSettingsWindow();
+    EXPECT_EQ (documentWindow.isOnDesktop(), hasDisplay());
     EXPECT_TRUE (documentWindow.isVisible());
     EXPECT_TRUE (documentWindow.isAlwaysOnTop());
     EXPECT_EQ (documentWindow.getContentComponent(), &settingsWindow.settingsGUI);

@@ -162,3 +162,37 @@ TEST_F (EditorTest, HostAutomationMovesTheControlsOnTheNextTickWithoutCallingBac
     EXPECT_FLOAT_EQ ((float) w.ageKnob->getValue(), automated[ParamIndex::kAGE]);
     EXPECT_FALSE (w.colourKnobs[2]->showValue) << "automation does not show the value in the caption";
 }
+
+// Keys on a knob or a display (both take keyboard focus on a click) reach neither the host nor
+// the preset mark: every parameter change of the window lies inside a gesture or comes from the
+// window's own actions.
+TEST_F (EditorTest, ArrowKeysOnTheKnobsAndDisplaysTellTheHostNothing)
+{
+    openEditor();
+    auto& w = window();
+    processor->pluginSettings->presetModified = false;
+    HostRecorder host (*processor);
+
+    std::vector<juce::Slider*> focusable;
+    for (auto* knob : w.knobList)
+        focusable.push_back (knob);
+    for (auto* display : w.animationList)
+        focusable.push_back (display);
+    ASSERT_EQ (focusable.size(), 14u);
+
+    for (auto* control : focusable)
+    {
+        SCOPED_TRACE (control->getName());
+        EXPECT_TRUE (control->getWantsKeyboardFocus());
+        const auto before = control->getValue();
+
+        for (const auto key : { juce::KeyPress::upKey, juce::KeyPress::downKey, juce::KeyPress::leftKey, juce::KeyPress::rightKey })
+            EXPECT_FALSE (control->keyPressed (juce::KeyPress (key)));
+
+        EXPECT_EQ (control->getValue(), before);
+    }
+
+    pump();
+    EXPECT_TRUE (host.events.empty()) << host.pattern();
+    EXPECT_FALSE (processor->pluginSettings->presetModified);
+}

@@ -2,6 +2,9 @@
 
 #include "services/PluginFolders.h"
 
+#include <limits>
+#include <utility>
+
 using namespace editortest;
 
 namespace
@@ -12,6 +15,13 @@ float windowScale (LunaportAudioProcessorEditor& e)
     const auto t = e.mainWindow->getTransform();
     EXPECT_FLOAT_EQ (t.mat00, t.mat11) << "one factor for both axes";
     return t.mat00;
+}
+
+using Size = std::pair<int, int>;
+
+Size sizeOf (const juce::Component& c)
+{
+    return { c.getWidth(), c.getHeight() };
 }
 
 std::unique_ptr<juce::XmlElement> settingsDocument (const PluginSettings& settings)
@@ -84,6 +94,64 @@ TEST_F (EditorTest, SavedGuiSizeOpensUnchangedEvenOutsideTheLimits)
         EXPECT_EQ (editor->getHeight(), 401) << size.width << " x " << size.height;
         closeEditor();
     }
+}
+
+// A stored size far beyond the largest editor (a hand-edited settings file, a foreign host
+// state) would make the host draw a picture tens of thousands of pixels wide. Up to twice the
+// largest size (3396 x 1202) a stored size opens unchanged; beyond that in either direction it
+// counts as unusable, like a size of 0: a saved size gives way to the processor's, and the
+// processor's to the default size.
+TEST_F (EditorTest, HugeStoredSizesFromEitherSourceAreNotApplied)
+{
+    auto& settings = *processor->pluginSettings;
+
+    const struct { int width, height; bool usable; } sizes[] = {
+        { 3396, 1202, true }, { 3396, 200, true }, { 100, 1202, true },
+        { 3397, 1202, false }, { 3396, 1203, false }, { 40000, 14170, false }, { 30000, 401, false },
+        { 1132, 30000, false }, { std::numeric_limits<int>::max(), std::numeric_limits<int>::max(), false },
+    };
+
+    for (const auto& size : sizes)
+    {
+        SCOPED_TRACE (juce::String (size.width) + " x " + juce::String (size.height));
+
+        // From the settings file, with "Save GUI Size" on: the processor's size when unusable.
+        settings.guiSizeSaved = true;
+        settings.savedWidth = size.width;
+        settings.savedHeight = size.height;
+        processor->CurrentWidth = 900;
+        processor->CurrentHeight = 319;
+        openEditor();
+        EXPECT_EQ (sizeOf (*editor), size.usable ? Size (size.width, size.height) : Size (900, 319));
+        EXPECT_EQ (processor->CurrentWidth.load(), editor->getWidth());
+        closeEditor();
+
+        // From the host state: the default size when unusable.
+        settings.guiSizeSaved = false;
+        processor->CurrentWidth = size.width;
+        processor->CurrentHeight = size.height;
+        openEditor();
+        EXPECT_EQ (sizeOf (*editor), size.usable ? Size (size.width, size.height) : Size (1132, 401));
+        EXPECT_EQ (processor->CurrentWidth.load(), editor->getWidth());
+        EXPECT_EQ (processor->CurrentHeight.load(), editor->getHeight());
+        closeEditor();
+    }
+
+    // Both sources unusable: the default size, and closing rewrites the file with it, so the
+    // next opening is sound again.
+    settings.guiSizeSaved = true;
+    settings.savedWidth = 40000;
+    settings.savedHeight = 14170;
+    processor->CurrentWidth = 0;
+    processor->CurrentHeight = 0;
+    openEditor();
+    EXPECT_EQ (sizeOf (*editor), Size (1132, 401));
+    closeEditor();
+
+    const auto document = settingsDocument (settings);
+    ASSERT_NE (document, nullptr);
+    EXPECT_EQ (document->getIntAttribute ("savedWidth"), 1132);
+    EXPECT_EQ (document->getIntAttribute ("savedHeight"), 401);
 }
 
 TEST_F (EditorTest, HostResizesKeepTheRatioWithinTheLimitsAndReachTheProcessor)
@@ -173,4 +241,34 @@ TEST_F (EditorTest, TheTimerKeepsTheWindowInStepWithTheParameters)
         pump (10);
 
     EXPECT_FLOAT_EQ ((float) knob->getValue(), 0.8f);
+}
+
+// A host without a window manager (validators, scanners, build machines) cannot take a
+// top-level window of the plug-in's own while it builds the editor: the editor is embedded in
+// the host's window, and the settings dialog reaches the desktop only when it is opened.
+TEST_F (EditorTest, OpeningTheEditorPutsNoWindowOfItsOwnOnTheDesktop)
+{
+    if (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() == nullptr)
+        GTEST_SKIP() << "needs an X server (run under xvfb-run)";
+
+    auto& desktop = juce::Desktop::getInstance();
+    const auto before = desktop.getNumComponents();
+
+    openEditor();
+    pump();
+    auto& documentWindow = window().settingsWindow.documentWindow;
+    EXPECT_EQ (desktop.getNumComponents(), before);
+    EXPECT_FALSE (documentWindow.isOnDesktop());
+
+    window().settingsWindow.openSettingsWindow();
+    EXPECT_TRUE (documentWindow.isOnDesktop());
+    EXPECT_TRUE (documentWindow.isVisible());
+    EXPECT_EQ (desktop.getNumComponents(), before + 1);
+
+    documentWindow.closeButtonPressed();
+    window().settingsWindow.openSettingsWindow();
+    EXPECT_EQ (desktop.getNumComponents(), before + 1) << "opened again, it is the same window";
+
+    closeEditor();
+    EXPECT_EQ (desktop.getNumComponents(), before);
 }

@@ -1,5 +1,8 @@
 #include "EditorTestSupport.h"
 
+#include <set>
+#include <string>
+
 using namespace editortest;
 namespace wc = orvanta::windowcontrols;
 
@@ -268,6 +271,44 @@ TEST_F (PresetActionTest, RandomizeSkipsExclusionsAndLocksWithoutGestures)
     EXPECT_TRUE (processor->pluginSettings->presetModified);
     pump();
     EXPECT_TRUE (menu().getText().endsWith ("*"));
+}
+
+TEST_F (PresetActionTest, RandomizeWithFeedbackLockedChangesExactlyTheFifteenFreeParameters)
+{
+    const std::set<std::string> expected { "INLEV", "LFCUT", "HFCUT", "DIRECT", "TAP12", "TAP34", "TAP56", "TAP78",
+                                           "ETIME", "DRYMIX", "EREVMODE", "PROGSW", "DELPROG", "REVPROG", "SYNC" };
+    ASSERT_EQ (expected.size(), 15u);
+
+    openEditor();
+    auto& w = window();
+    w.filmStripKnobs[8]->locked = true;   // FBK
+    w.refreshWindow();
+    w.randomiser.setSeed (417);           // no draw of this seed repeats a default value
+
+    std::vector<float> before;
+    for (auto* p : processor->floatParameters)
+        before.push_back (p->getValue());
+
+    HostRecorder host (*processor);
+    click (button (wc::randButton));
+
+    std::multiset<std::string> notified;
+    for (auto index : host.changedIndexes())
+        notified.insert (parameterTable[(size_t) index].id);
+
+    EXPECT_EQ (notified, std::multiset<std::string> (expected.begin(), expected.end())) << "each once, nothing else";
+    EXPECT_EQ (host.gestures(), 0);
+
+    for (int index = 0; index < ParamIndex::count; ++index)
+    {
+        const std::string id = parameterTable[(size_t) index].id;
+        SCOPED_TRACE (id);
+
+        if (expected.count (id) != 0)
+            EXPECT_NE (param (index).getValue(), before[(size_t) index]);
+        else
+            EXPECT_EQ (param (index).getValue(), before[(size_t) index]);
+    }
 }
 
 TEST_F (PresetActionTest, ResetReloadsTheDesignatedFileAfterConfirmation)

@@ -53,10 +53,33 @@ TEST_F (EditorTest, EveryNamedControlSitsOnItsRowOfTheLayoutTable)
         { "tap12Slider", { 848, 312, 104, 101 } }, { "echoSlider", { 1772, 512, 104, 101 } },
         { "delayProgramButton1", { 818, 598, 73, 35 } }, { "powerButton", { 1984, 594, 88, 64 } },
         { "fullStereoButton", { 988, 746, 140, 32 } },   { "echoOnlyButton", { 1136, 746, 140, 32 } },
+
+        // Displays and the other film-strip knobs: their position, and the frame of their strip
+        // (meter 482 x 187, program 1041 x 118, dry/echo 265 x 197, power light 83 x 42, input
+        // 176 x 173, cut 131 x 129, tap and echo 177 x 173) times 0.58958334, truncated.
+        { "meterAnimation", { 192, 588, 284, 110 } },     { "programAnimation", { 730, 588, 613, 69 } },
+        { "dryEchoAnimation", { 1618, 372, 156, 116 } },  { "powerLedAnimation", { 1902, 632, 48, 24 } },
+        { "inputLevelSlider", { 198, 312, 103, 101 } },   { "lfCutSlider", { 356, 324, 77, 76 } },
+        { "hfCutSlider", { 478, 324, 77, 76 } },          { "directSlider", { 652, 312, 104, 101 } },
+        { "tap34Slider", { 1034, 312, 104, 101 } },       { "tap56Slider", { 1230, 312, 104, 101 } },
+        { "tap78Slider", { 1420, 312, 104, 101 } },       { "fbkSlider", { 1858, 312, 104, 101 } },
+
+        // The other image buttons.
+        { "delayProgramButton0", { 742, 598, 73, 35 } },  { "delayProgramButton2", { 892, 598, 73, 35 } },
+        { "delayProgramButton3", { 966, 598, 73, 35 } },  { "delayProgramButton4", { 1040, 598, 73, 35 } },
+        { "delayProgramButton5", { 1114, 598, 73, 35 } }, { "delayProgramButton6", { 1188, 598, 73, 35 } },
+        { "delayProgramButton7", { 1262, 598, 73, 35 } },
+        { "dryMixButton", { 1624, 412, 73, 35 } },        { "revEchoButton", { 1698, 412, 73, 35 } },
+        { "echoRevProgButton", { 600, 588, 88, 100 } },   { "revProgramButton", { 1382, 594, 88, 65 } },
+        { "syncButton", { 1524, 594, 88, 64 } },
     };
 
     for (const auto& check : spotChecks)
-        EXPECT_EQ (childNamed (w, check.name)->getBounds(), check.bounds) << check.name;
+    {
+        auto* control = childNamed (w, check.name);
+        ASSERT_NE (control, nullptr) << check.name;
+        EXPECT_EQ (control->getBounds(), check.bounds) << check.name;
+    }
 }
 
 TEST_F (EditorTest, StripControlsTakeTheirSizeFromTheirOwnStrip)

@@ -2,19 +2,29 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include "../editor/ResetBoxScan.h"
 #include "../support/BareXServer.h"
 
 #include <atomic>
 #include <cstdlib>
+#include <memory>
 #include <thread>
+#include <vector>
 
 // Loads the built plug-in bundles through JUCE's VST3 and LV2 hosting, as a DAW would, and
 // checks what a host sees: identity, layouts, parameters, tail, audio, state and the editor.
 
 namespace
 {
+// Set for one run only, the ctest entry host_tests_bare_server: it stands for a plug-in
+// validator on an X server without a window manager, and it leaves that server as it is.
+bool isBareServerRun()
+{
+    return std::getenv ("LUNAPORT_HOST_BARE_SERVER_TEST") != nullptr;
+}
+
 // The editor tests open real windows; under xvfb-run the server has no window manager.
-const baretest::ScopedWindowManagerAtoms windowManagerAtoms;
+const auto windowManagerAtoms = isBareServerRun() ? nullptr : std::make_unique<baretest::ScopedWindowManagerAtoms>();
 
 struct Format
 {
@@ -100,6 +110,25 @@ juce::MemoryBlock stateOf (juce::AudioPluginInstance& plugin)
     juce::MemoryBlock block;
     plugin.getStateInformation (block);
     return block;
+}
+
+void runMessageLoopFor (int milliseconds)
+{
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
+}
+
+// Inside the plug-in, JUCE's image cache keeps the window's pictures for five seconds after
+// their last use and checks every two seconds on a timer of its own. When the plug-in is
+// unloaded before that timer has stopped, JUCE's shutdown deletes it from the host's thread,
+// which since the window closed is no longer the plug-in's message thread (a debug assertion
+// of JUCE's, and a race inside JUCE). A host keeps the instance longer than this; a test that
+// has opened the editor waits for the cache to empty before it unloads the plug-in.
+void waitForThePluginsImageCacheToEmpty()
+{
+    const auto cacheDrained = juce::Time::getMillisecondCounter() + 8000;
+
+    while (juce::Time::getMillisecondCounter() < cacheDrained)
+        runMessageLoopFor (50);
 }
 } // namespace
 
@@ -308,16 +337,67 @@ TEST_P (HostTest, EditorOpensAndClosesRepeatedlyWhileAudioRuns)
     EXPECT_TRUE (allFinite.load());
     plugin->releaseResources();
 
-    // Inside the plug-in, JUCE's image cache keeps the window's pictures for five seconds
-    // after their last use and checks every two seconds on a timer of its own. When the
-    // plug-in is unloaded before that timer has stopped, JUCE's shutdown deletes it from the
-    // host's thread, which since the window closed is no longer the plug-in's message thread
-    // (a debug assertion of JUCE's, and a race inside JUCE). A host keeps the instance longer
-    // than this; the test waits for the cache to empty before the fixture unloads it.
-    const auto cacheDrained = juce::Time::getMillisecondCounter() + 8000;
+    waitForThePluginsImageCacheToEmpty();
+}
 
-    while (juce::Time::getMillisecondCounter() < cacheDrained)
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+// A plug-in validator, a scanner or a build machine runs a bare X server: no window manager,
+// so none of the window-manager atoms exist. The validator asks the VST3 whether it has an
+// editor, then opens and closes it twice; the plug-in builds its editor for a view that is
+// not yet on any window. Nothing in the plug-in may put a top-level window of its own on
+// that server meanwhile: without a window manager the class library then asks the server
+// about an atom that does not exist, and the server's refusal ends the host.
+//
+// Runs only as the ctest entry host_tests_bare_server, in a fresh process and a fresh X
+// server, with no window of this program's own before or during the test.
+TEST (BareServerEditorTest, VST3EditorOpensAndClosesTwiceWithoutAWindowManager)
+{
+    if (! isBareServerRun())
+        GTEST_SKIP() << "runs as host_tests_bare_server, on an X server of its own";
+
+    ASSERT_NE (std::getenv ("DISPLAY"), nullptr) << "needs an X server (xvfb-run)";
+    auto plugin = loadPlugin (formats[0]);
+    ASSERT_NE (plugin, nullptr) << "could not load the VST3 bundle from $LUNAPORT_VST3_BUNDLE";
+    ASSERT_TRUE (plugin->hasEditor());
+
+    for (int round = 0; round < 2; ++round)
+    {
+        SCOPED_TRACE (round);
+        std::unique_ptr<juce::AudioProcessorEditor> editor (plugin->createEditorIfNeeded());
+        ASSERT_NE (editor, nullptr);
+        runMessageLoopFor (200);
+
+        // The host's view took the size of the plug-in's editor.
+        EXPECT_EQ (editor->getWidth(), 1132);
+        EXPECT_EQ (editor->getHeight(), 401);
+
+        editor.reset();
+        runMessageLoopFor (50);
+        EXPECT_EQ (plugin->getActiveEditor(), nullptr);
+    }
+
+    waitForThePluginsImageCacheToEmpty();
+}
+
+// The reset box's title and question exist in the shipped binaries only scrambled (in an
+// optimised build the optimiser must not have folded them back).
+TEST (ShippedBinaries, HoldTheResetBoxTextsOnlyScrambled)
+{
+    std::vector<juce::File> binaries;
+
+    for (const auto* variable : { "LUNAPORT_VST3_BUNDLE", "LUNAPORT_LV2_BUNDLE" })
+    {
+        const auto* bundle = std::getenv (variable);
+        ASSERT_NE (bundle, nullptr) << "$" << variable << " names the built bundle";
+        const auto libraries = juce::File (bundle).findChildFiles (juce::File::findFiles, true, "*.so");
+        EXPECT_EQ (libraries.size(), 1) << bundle;
+        binaries.insert (binaries.end(), libraries.begin(), libraries.end());
+    }
+
+    if (const auto* standalone = std::getenv ("LUNAPORT_STANDALONE_APP"))
+        binaries.emplace_back (standalone);
+
+    for (const auto& binary : binaries)
+        EXPECT_EQ (resetboxscan::runsFoundIn (binary, resetboxscan::distinctiveRuns()), std::vector<std::string>()) << binary.getFullPathName();
 }
 
 INSTANTIATE_TEST_SUITE_P (Formats, HostTest, ::testing::ValuesIn (formats),
