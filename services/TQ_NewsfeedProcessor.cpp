@@ -9,6 +9,15 @@ namespace
 {
     constexpr const char* rootTag = "NEWSFEED";
     constexpr const char* itemTag = "NEWS_ITEM";
+
+    // A NEWS_ITEM as written takes at most about 70 bytes (an 11-character id, both flags, the
+    // line breaks and indentation of the text format); the tests check the longest store.
+    constexpr juce::int64 maxBytesPerStoredItem = 128;
+    constexpr juce::int64 maxBytesAroundItems = 4096;
+
+    static_assert (TQ_NewsfeedProcessor::maxStoredItems * maxBytesPerStoredItem + maxBytesAroundItems
+                       <= xmlfiles::maxDocumentBytes,
+                   "the store written for the most entries kept must stay readable");
 } // namespace
 
 TQ_NewsfeedProcessor::TQ_NewsfeedProcessor() = default;
@@ -101,8 +110,11 @@ void TQ_NewsfeedProcessor::timerCallback()
     if (! newsfeedThread.isFetchDone())
         return;
 
+    // Only the first entries (the service lists the newest first) are kept, so that the store
+    // written for them always reads back.
     newsItems.clearQuick();
-    appendNewsItems (newsItems, newsfeedThread.fetchedItems.begin(), newsfeedThread.fetchedItems.size());
+    appendNewsItems (newsItems, newsfeedThread.fetchedItems.begin(),
+                     juce::jmin (newsfeedThread.fetchedItems.size(), maxStoredItems));
 
     bool listChanged = false;
 

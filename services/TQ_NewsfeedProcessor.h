@@ -51,6 +51,10 @@ public:
     bool newsfeedEnabled = true;
 
     static constexpr int timerIntervalMs = 500;
+
+    /** At most this many fetched entries are taken (the first ones, which are the newest), so
+        that the store written for them always stays within what reading it back accepts. */
+    static constexpr int maxStoredItems = 5000;
     static constexpr const char* fileName = "newsfeed.xml";
 
 private:

@@ -6,15 +6,15 @@ namespace orvanta
 {
 namespace
 {
-    /** The entry's "id" as an int; out-of-range numbers are clamped rather than converted
-        with undefined behaviour. */
+    /** The entry's "id" as an int; out-of-range numbers (infinities included) are clamped
+        rather than converted with undefined behaviour. */
     int newsIdOf (const juce::var& value)
     {
         if (value.isDouble())
         {
             const auto number = (double) value;
 
-            if (! std::isfinite (number))
+            if (std::isnan (number))
                 return 0;
 
             return (int) juce::jlimit ((double) std::numeric_limits<int>::min(),
@@ -72,7 +72,7 @@ void TQ_NewsfeedThread::run()
         // Hand-over: everything appended above is visible to whoever reads fetchDone as true.
         fetchDone.store (true, std::memory_order_release);
 
-        wait (500);
+        wait (waitAfterFetchMs);
     }
 }
 
@@ -86,8 +86,9 @@ void TQ_NewsfeedThread::fetchNews()
     request.headers.set ("Content-Type", "application/json");
     request.headers.set ("User-Agent", juce::String (product::displayName) + "/" + product::versionText);
 
-    // The credential travels only where nobody else can read it on the way.
-    if (serviceCredential.isNotEmpty() && web::isHttpsOrLoopback (request.getTargetUrl()))
+    // The credential travels only where nobody else can read it on the way: no proxy of the
+    // environment ever sees it in clear text.
+    if (serviceCredential.isNotEmpty() && web::mayCarryCredential (request.getTargetUrl()))
         request.headers.set ("Authorization", "Basic " + juce::Base64::toBase64 (serviceCredential));
 
     const auto response = request.execute (&canceller);

@@ -42,6 +42,7 @@ public:
     std::atomic<bool> fetchDone { false };
 
     static constexpr int stopTimeoutMs = 14000;
+    static constexpr int waitAfterFetchMs = 500;
 
 private:
     void run() override;

@@ -1,52 +1,71 @@
 #include "services/WebRequest.h"
 
+#include "services/JsonScreen.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <iterator>
+
 namespace
 {
-/** Bracket depth of a JSON text (strings skipped) stays within the limit; the library's
-    parser is recursive, so a hostile body must not reach it with unbounded nesting. The
-    library also reads strings in single quotes, so both quote characters open a string that
-    only the same character closes (a double quote inside a single-quoted string must not make
-    the brackets after it look like string text). */
-bool jsonNestingWithinLimit (const juce::String& text, int maxDepth)
-{
-    int depth = 0;
-    juce::juce_wchar quote = 0;
-    bool escaped = false;
-
-    for (auto p = text.getCharPointer(); ! p.isEmpty();)
-    {
-        const auto c = p.getAndAdvance();
-
-        if (quote != 0)
-        {
-            if (escaped)
-                escaped = false;
-            else if (c == '\\')
-                escaped = true;
-            else if (c == quote)
-                quote = 0;
-        }
-        else if (c == '"' || c == '\'')
-        {
-            quote = c;
-        }
-        else if (c == '[' || c == '{')
-        {
-            if (++depth > maxDepth)
-                return false;
-        }
-        else if (c == ']' || c == '}')
-        {
-            --depth;
-        }
-    }
-
-    return true;
-}
-
 juce::String schemeOf (const juce::URL& url)
 {
     return url.toString (false).upToFirstOccurrenceOf ("://", false, false).toLowerCase();
+}
+
+const char* refusalText (orvanta::jsonscreen::Refusal refusal)
+{
+    switch (refusal)
+    {
+        case orvanta::jsonscreen::Refusal::tooDeep:           return WebRequest::jsonTooDeepText;
+        case orvanta::jsonscreen::Refusal::emptyPropertyName: return WebRequest::jsonEmptyNameText;
+        case orvanta::jsonscreen::Refusal::minusWithoutDigit: return WebRequest::jsonMinusText;
+        case orvanta::jsonscreen::Refusal::none:              break;
+    }
+
+    return "";
+}
+
+bool isSetInEnvironment (const char* name)
+{
+    const auto* value = std::getenv (name);
+    return value != nullptr && *value != 0;
+}
+
+/** True when the exclusion list of the environment certainly keeps libcurl from using a proxy
+    for the host. libcurl reads no_proxy, or NO_PROXY when no_proxy is unset (an empty no_proxy
+    here excludes nothing, which is never the less safe reading). Its versions differ in how
+    they split the list and compare names, so only what all of them match counts: the list "*",
+    or an entry naming the host exactly. IPv6 hosts never count, and an entry with a blank or
+    tab inside ends the list (some versions split there, others stop reading). */
+bool excludedFromProxy (const juce::String& host)
+{
+    const auto* lower = std::getenv ("no_proxy");
+    const auto* list = lower != nullptr ? lower : std::getenv ("NO_PROXY");
+
+    if (list == nullptr)
+        return false;
+
+    const auto entries = juce::String::fromUTF8 (list);
+
+    if (entries == "*")
+        return true;
+
+    if (host.containsChar (':'))
+        return false;
+
+    for (auto entry : juce::StringArray::fromTokens (entries, ",", ""))
+    {
+        entry = entry.trimCharactersAtStart (" ").trimCharactersAtEnd (" ");
+
+        if (entry.containsAnyOf (" \t"))
+            return false;
+
+        if (entry.isNotEmpty() && entry.equalsIgnoreCase (host))
+            return true;
+    }
+
+    return false;
 }
 } // namespace
 
@@ -214,14 +233,18 @@ WebResponse WebRequest::execute (WebRequestCanceller* canceller)
 
     response.body = juce::String::createStringFromData (data.getData(), (int) data.getSize());
 
-    if (! jsonNestingWithinLimit (response.body, maxJsonDepth))
+    // The library's parser must never see text that drives it into undefined behaviour or an
+    // assertion; refused text reads as a parse error.
+    const auto screened = orvanta::jsonscreen::screen (response.body, maxJsonDepth);
+
+    if (screened.refusal != orvanta::jsonscreen::Refusal::none)
     {
         response.json = juce::var();
-        response.result = juce::Result::fail (jsonTooDeepText);
+        response.result = juce::Result::fail (refusalText (screened.refusal));
         return response;
     }
 
-    response.result = juce::JSON::parse (response.body, response.json);
+    response.result = juce::JSON::parse (screened.text, response.json);
     return response;
 }
 
@@ -278,5 +301,28 @@ bool isHttpsOrLoopback (const juce::URL& url)
             return false;
 
     return true;
+}
+
+bool proxyMayApply (const juce::URL& url)
+{
+    // libcurl takes <scheme>_proxy (for http only in lower case), then all_proxy or ALL_PROXY.
+    // HTTP_PROXY counts here too: other clients and other libcurl builds may honour it.
+    static constexpr const char* httpNames[] = { "http_proxy", "HTTP_PROXY", "all_proxy", "ALL_PROXY" };
+    static constexpr const char* httpsNames[] = { "https_proxy", "HTTPS_PROXY", "all_proxy", "ALL_PROXY" };
+    const auto& names = schemeOf (url) == "https" ? httpsNames : httpNames;
+
+    if (std::none_of (std::begin (names), std::end (names), isSetInEnvironment))
+        return false;
+
+    return ! excludedFromProxy (hostOf (url));
+}
+
+bool mayCarryCredential (const juce::URL& url)
+{
+    if (! isHttpsOrLoopback (url))
+        return false;
+
+    // Through a proxy, https travels in a tunnel that the proxy cannot read; plain http does not.
+    return schemeOf (url) == "https" || ! proxyMayApply (url);
 }
 } // namespace orvanta::web

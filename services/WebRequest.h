@@ -68,6 +68,8 @@ struct WebRequest
     static constexpr const char* failureText = "HTTP request failed, check your internet connection";
     static constexpr const char* bodyTooLargeText = "HTTP response too large";
     static constexpr const char* jsonTooDeepText = "JSON nesting too deep";
+    static constexpr const char* jsonEmptyNameText = "JSON property name empty";
+    static constexpr const char* jsonMinusText = "JSON minus sign without a number";
 };
 
 namespace orvanta::web
@@ -75,9 +77,18 @@ namespace orvanta::web
 /** True for http and https addresses; nothing else is ever requested. */
 bool isHttpAddress (const juce::URL& url);
 
-/** True when the address is https, or http to this machine (localhost, 127.x.x.x, ::1).
-    Credentials are only ever sent to such addresses. */
+/** True when the address is https, or http to this machine (localhost, 127.x.x.x, ::1). */
 bool isHttpsOrLoopback (const juce::URL& url);
+
+/** True when a proxy setting of the environment may apply to the address, read as libcurl
+    (JUCE's HTTP client here) reads them: http_proxy, HTTP_PROXY, all_proxy or ALL_PROXY for
+    http (https_proxy, HTTPS_PROXY, all_proxy or ALL_PROXY for https), unless no_proxy (or
+    NO_PROXY) certainly excludes the host. Where libcurl versions differ, a proxy counts. */
+bool proxyMayApply (const juce::URL& url);
+
+/** Where a credential may go: https addresses (a proxy only tunnels them), and http addresses
+    of this machine that no proxy setting applies to. Nowhere else does it travel unread. */
+bool mayCarryCredential (const juce::URL& url);
 
 /** The host part of an address, lower case, without user, port or brackets. */
 juce::String hostOf (const juce::URL& url);

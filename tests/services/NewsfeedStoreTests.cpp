@@ -257,3 +257,35 @@ TEST (NewsfeedStore, MarkAllReadRewritesTheFileAndRecounts)
     FetchedStore nextStart (file, { item (3), item (2, true), item (1) });
     EXPECT_EQ (nextStart.store.unreadCount, 0);
 }
+
+// A response under the body cap can hold tens of thousands of entries; what the store writes
+// for them must stay within what it reads back, or the counts and "mark all read" are lost.
+TEST (NewsfeedStore, TwentyThousandEntriesStayReadableAndMarkAllReadHolds)
+{
+    // The longest ids and flags make the longest lines of the store.
+    juce::Array<NewsItem> fetched;
+
+    for (int i = 0; i < 20000; ++i)
+        fetched.add (item (std::numeric_limits<int>::min() + i, true));
+
+    TemporaryFolder folder;
+    const auto file = folder.get().getChildFile ("newsfeed.xml");
+
+    FetchedStore first (file, fetched);
+    auto& store = first.store;
+
+    EXPECT_LE (file.getSize(), orvanta::xmlfiles::maxDocumentBytes);
+    ASSERT_EQ (store.newsItems.size(), orvanta::TQ_NewsfeedProcessor::maxStoredItems);
+    EXPECT_EQ (store.newsItems[0].newsID, fetched[0].newsID); // the newest, first in the response
+    EXPECT_EQ (store.readStates.size(), store.newsItems.size());
+    EXPECT_EQ (store.unreadCount, store.newsItems.size());
+    EXPECT_TRUE (store.hasUnreadNews);
+
+    store.markAllNewsRead();
+    EXPECT_EQ (store.unreadCount, 0);
+    EXPECT_FALSE (store.hasUnreadNews);
+
+    FetchedStore nextStart (file, fetched);
+    EXPECT_EQ (nextStart.store.unreadCount, 0);
+    EXPECT_EQ (nextStart.store.readStates.size(), nextStart.store.newsItems.size());
+}

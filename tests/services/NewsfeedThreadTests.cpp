@@ -11,6 +11,7 @@ namespace
 {
 constexpr const char* ownTag = "lpvx";
 constexpr const char* suffix = "?utm_source=lpvx&utm_medium=newsfeed&utm_campaign=plugin_newsfeed";
+constexpr const char* encodedCredential = "cmVhZGVyOnMzY3JldA"; // "reader:s3cret" in Base64
 
 /** A news list as the service sends it, with every kind of entry the filter must judge. */
 const juce::String exampleList = R"([
@@ -76,6 +77,35 @@ TEST (NewsfeedThread, AcceptsNewsAndOwnTagInResponseOrder)
         EXPECT_FALSE (item.newsRead);
 }
 
+TEST (NewsfeedThread, OutOfRangeIdsAreClamped)
+{
+    constexpr auto maxId = std::numeric_limits<int>::max();
+    constexpr auto minId = std::numeric_limits<int>::min();
+
+    const std::vector<std::pair<const char*, int>> ids {
+        { "99999999999999999999999", maxId },  { "-99999999999999999999999", minId },
+        { "18446744073709551615", maxId },     { "-9223372036854775808", minId },
+        { "9223372036854775807", maxId },      { "2147483648", maxId },
+        { "-2147483649", minId },              { "1e99999999999", maxId },
+        { "1e999", maxId },                    { "-1e999", minId },
+        { "-2147483648", minId },              { "2147483647", maxId },
+        { "12", 12 },                          { "-12.9", -12 },
+    };
+
+    juce::StringArray entries;
+
+    for (const auto& [text, expected] : ids)
+        entries.add (juce::String (R"({"id": )") + text + R"(, "tags": "news"})");
+
+    TestHttpServer server (TestHttpServer::reply (200, "application/json", "[" + entries.joinIntoString (",") + "]"));
+    const auto items = fetchFrom (server.getBaseUrl());
+
+    ASSERT_EQ (items.size(), (int) ids.size());
+
+    for (size_t i = 0; i < ids.size(); ++i)
+        EXPECT_EQ (items[(int) i].newsID, ids[i].second) << ids[i].first;
+}
+
 TEST (NewsfeedThread, SendsOneGetWithTheThreeHeaders)
 {
     TestHttpServer server (TestHttpServer::reply (200, "application/json", "[]"));
@@ -109,6 +139,9 @@ TEST (NewsfeedThread, EveryFailureEndsDoneWithNothingFetched)
                                               "[" + juce::String::repeatedString ("{\"id\":1,\"tags\":\"news\"},", 60000) + "0]") },
         { "deeply nested", TestHttpServer::reply (200, "application/json",
                                                   juce::String::repeatedString ("[", 500000) + juce::String::repeatedString ("]", 500000)) },
+        { "empty property name", TestHttpServer::reply (200, "application/json",
+                                                        R"([{"id": 1, "title": "a", "url": "u", "tags": "news", "": 0}])") },
+        { "lone minus sign", TestHttpServer::reply (200, "application/json", R"([{"id": -, "tags": "news"}])") },
         { "hanging server", TestHttpServer::hang() },
     };
 
@@ -156,7 +189,122 @@ TEST (NewsfeedThread, RedirectToAnotherPortIsFollowedWithoutTheCredential)
     ASSERT_EQ (target.getRequests().size(), 1u);
     EXPECT_EQ (target.getRequests()[0].path, "/moved/news");
     EXPECT_FALSE (target.getRequests()[0].headers.containsKey ("Authorization"));
-    EXPECT_FALSE (target.getRequests()[0].raw.toString().containsIgnoreCase ("cmVhZGVyOnMzY3JldA"));
+    EXPECT_FALSE (target.getRequests()[0].raw.toString().containsIgnoreCase (encodedCredential));
+}
+
+// A thread that went round again after its wait would have asked again and appended again
+// well within a few of its waits.
+TEST (NewsfeedThread, FetchesExactlyOnceAndAddsNothingAfterItIsDone)
+{
+    TestHttpServer server (TestHttpServer::reply (200, "application/json", exampleList));
+
+    orvanta::TQ_NewsfeedThread thread;
+    thread.newsTag = ownTag;
+    thread.setService (configFor (server.getBaseUrl()));
+    thread.start();
+
+    ASSERT_TRUE (waitUntil ([&] { return thread.isFetchDone(); }));
+    const auto itemsAtHandOver = thread.fetchedItems.size();
+
+    juce::Thread::sleep (4 * orvanta::TQ_NewsfeedThread::waitAfterFetchMs);
+
+    EXPECT_EQ (server.getRequests().size(), 1u);
+    EXPECT_EQ (itemsAtHandOver, 4);
+    EXPECT_EQ (thread.fetchedItems.size(), itemsAtHandOver);
+    EXPECT_TRUE (waitUntil ([&] { return ! thread.isThreadRunning(); }, 2000));
+}
+
+TEST (NewsfeedThread, PlainHttpToAnotherAddressOfThisMachineGetsNoCredential)
+{
+    const auto address = TestHttpServer::nonLoopbackAddress();
+
+    if (address.isEmpty())
+        GTEST_SKIP() << "this machine has no address outside 127.0.0.0/8";
+
+    TestHttpServer server (TestHttpServer::reply (200, "application/json", exampleList), address);
+
+    // The request must reach the server itself, not a proxy of the environment.
+    ScopedEnvironment environment;
+    clearProxySettings (environment);
+
+    EXPECT_EQ (fetchFrom (server.getBaseUrl()).size(), 4);
+
+    const auto requests = server.getRequests();
+    ASSERT_EQ (requests.size(), 1u);
+    EXPECT_FALSE (requests[0].headers.containsKey ("Authorization"));
+    EXPECT_FALSE (requests[0].raw.toString().contains (encodedCredential));
+}
+
+// A proxy on this machine stands in for one elsewhere: whatever passes through it in clear
+// text could be read there. libcurl takes its proxy from the environment.
+TEST (NewsfeedThread, CredentialNeverPassesThroughAProxy)
+{
+    enum class Route
+    {
+        direct,
+        proxy
+    };
+
+    struct Case
+    {
+        const char* name;
+        std::vector<std::pair<const char*, const char*>> variables; // "PROXY" stands for the proxy's address
+        bool https;
+        Route route;
+        bool credentialSent;
+    };
+
+    const std::vector<Case> cases {
+        { "no proxy", {}, false, Route::direct, true },
+        { "http_proxy", { { "http_proxy", "PROXY" } }, false, Route::proxy, false },
+        { "all_proxy", { { "all_proxy", "PROXY" } }, false, Route::proxy, false },
+        { "ALL_PROXY", { { "ALL_PROXY", "PROXY" } }, false, Route::proxy, false },
+        { "HTTP_PROXY, which libcurl ignores, still withholds it", { { "HTTP_PROXY", "PROXY" } }, false, Route::direct, false },
+        { "https_proxy is for https addresses only", { { "https_proxy", "PROXY" } }, false, Route::direct, true },
+        { "no_proxy names the host", { { "http_proxy", "PROXY" }, { "no_proxy", "127.0.0.1" } }, false, Route::direct, true },
+        { "no_proxy names it after others", { { "http_proxy", "PROXY" }, { "no_proxy", "example.com, 127.0.0.1" } }, false, Route::direct, true },
+        { "no_proxy is *", { { "all_proxy", "PROXY" }, { "no_proxy", "*" } }, false, Route::direct, true },
+        { "NO_PROXY names the host", { { "http_proxy", "PROXY" }, { "NO_PROXY", "127.0.0.1" } }, false, Route::direct, true },
+        { "no_proxy names other hosts", { { "http_proxy", "PROXY" }, { "no_proxy", "example.com,localhost" } }, false, Route::proxy, false },
+        { "no_proxy wins over NO_PROXY", { { "http_proxy", "PROXY" }, { "no_proxy", "example.com" }, { "NO_PROXY", "127.0.0.1" } },
+          false, Route::proxy, false },
+        { "blank-separated entries, read differently by libcurl versions, withhold it",
+          { { "http_proxy", "PROXY" }, { "no_proxy", "example.com 127.0.0.1" } }, false, Route::direct, false },
+        { "https through a proxy is tunnelled", { { "https_proxy", "PROXY" } }, true, Route::proxy, false },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        TestHttpServer server (TestHttpServer::reply (200, "application/json", exampleList));
+        TestHttpServer proxy (TestHttpServer::reply (200, "application/json", exampleList));
+
+        // Set after the servers, which put their own no_proxy in place.
+        ScopedEnvironment environment;
+        clearProxySettings (environment);
+
+        for (const auto& [name, value] : c.variables)
+            environment.set (name, juce::String (value).replace ("PROXY", proxy.getBaseUrl()));
+
+        // An https address that only a proxy can reach: the name does not resolve.
+        fetchFrom (c.https ? juce::String ("https://news.orvanta.invalid") : server.getBaseUrl());
+
+        const auto& reached = c.route == Route::proxy ? proxy : server;
+        const auto& passed = c.route == Route::proxy ? server : proxy;
+        const auto requests = reached.getRequests();
+
+        ASSERT_EQ (requests.size(), 1u);
+        EXPECT_TRUE (passed.getRequests().empty());
+        EXPECT_EQ (requests[0].headers.containsKey ("Authorization"), c.credentialSent);
+
+        for (const auto& request : proxy.getRequests())
+            EXPECT_FALSE (request.raw.toString().contains (encodedCredential)) << request.raw.toString();
+
+        if (c.https)
+        {
+            EXPECT_EQ (requests[0].method, "CONNECT");
+        }
+    }
 }
 
 TEST (NewsfeedThread, DestroyingDuringARequestAbortsIt)

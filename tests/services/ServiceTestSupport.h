@@ -16,6 +16,15 @@ namespace servicetests
 {
 using testsupport::ScopedEnvironment;
 
+/** Clears every variable through which libcurl (or another HTTP client) may pick a proxy; the
+    environment puts them back when it goes. */
+inline void clearProxySettings (ScopedEnvironment& environment)
+{
+    for (const auto* name : { "http_proxy", "HTTP_PROXY", "https_proxy", "HTTPS_PROXY",
+                              "all_proxy", "ALL_PROXY", "no_proxy", "NO_PROXY" })
+        environment.unset (name);
+}
+
 /** A fresh empty folder, deleted with everything in it on destruction. */
 class TemporaryFolder
 {

@@ -138,13 +138,14 @@ namespace
 class TestHttpServer::Impl : public juce::Thread
 {
 public:
-    explicit Impl (Handler h) : juce::Thread ("Test HTTP server"), handler (std::move (h))
+    Impl (Handler h, const juce::String& address)
+        : juce::Thread ("Test HTTP server"), handler (std::move (h)), bindAddress (address)
     {
         // A proxy configured in the environment must not see the loopback requests.
         ::setenv ("no_proxy", "127.0.0.1,localhost", 1);
         ::setenv ("NO_PROXY", "127.0.0.1,localhost", 1);
 
-        listener.createListener (0, "127.0.0.1");
+        listener.createListener (0, bindAddress);
         port = listener.getBoundPort();
         startThread();
     }
@@ -181,18 +182,23 @@ public:
     }
 
     Handler handler;
+    juce::String bindAddress;
     juce::StreamingSocket listener;
     int port = -1;
     mutable std::mutex requestsMutex;
     std::vector<Request> requests;
 };
 
-TestHttpServer::TestHttpServer (Handler handler) : impl (std::make_unique<Impl> (std::move (handler))) {}
+TestHttpServer::TestHttpServer (Handler handler, const juce::String& bindAddress)
+    : impl (std::make_unique<Impl> (std::move (handler), bindAddress))
+{
+}
+
 TestHttpServer::~TestHttpServer() = default;
 
 int TestHttpServer::getPort() const { return impl->port; }
 
-juce::String TestHttpServer::getBaseUrl() const { return "http://127.0.0.1:" + juce::String (impl->port); }
+juce::String TestHttpServer::getBaseUrl() const { return "http://" + impl->bindAddress + ":" + juce::String (impl->port); }
 
 std::vector<TestHttpServer::Request> TestHttpServer::getRequests() const
 {
@@ -264,5 +270,14 @@ int TestHttpServer::unusedPort()
     const auto port = probe.getBoundPort();
     probe.close();
     return port;
+}
+
+juce::String TestHttpServer::nonLoopbackAddress()
+{
+    for (const auto& address : juce::IPAddress::getAllAddresses (false))
+        if (address.address[0] != 127 && ! address.isNull())
+            return address.toString();
+
+    return {};
 }
 } // namespace servicetests

@@ -8,8 +8,9 @@
 
 namespace servicetests
 {
-/** A small HTTP/1.1 server on 127.0.0.1 (a free port) for the web and newsfeed tests. Each
-    connection gets one request; a handler decides what goes back. Runs on its own thread. */
+/** A small HTTP/1.1 server on a free port of 127.0.0.1 (or of another address of this machine)
+    for the web and newsfeed tests. Each connection gets one request; a handler decides what
+    goes back. Runs on its own thread. */
 class TestHttpServer
 {
 public:
@@ -38,11 +39,11 @@ public:
 
     using Handler = std::function<void (const Request&, Connection&)>;
 
-    explicit TestHttpServer (Handler handler);
+    explicit TestHttpServer (Handler handler, const juce::String& bindAddress = "127.0.0.1");
     ~TestHttpServer();
 
     int getPort() const;
-    juce::String getBaseUrl() const; // "http://127.0.0.1:<port>"
+    juce::String getBaseUrl() const; // "http://<bind address>:<port>"
 
     std::vector<Request> getRequests() const;
     bool waitForRequests (size_t count, int timeoutMs = 20000) const;
@@ -61,6 +62,9 @@ public:
 
     /** A free port on 127.0.0.1 that nothing listens on. */
     static int unusedPort();
+
+    /** An IPv4 address of this machine outside 127.0.0.0/8, or empty when it has none. */
+    static juce::String nonLoopbackAddress();
 
 private:
     class Impl;

@@ -164,6 +164,71 @@ TEST (WebRequest, ResponsesAreReportedWithoutJudgingTheStatus)
         { "brackets inside single-quoted strings do not count", 200, "application/json",
           "['" + juce::String::repeatedString ("[{\"", 5000) + "']", true,
           [] (const WebResponse& r) { EXPECT_EQ (r.json[0].toString().length(), 15000); } },
+        // Text that would reach faults inside the library's parser: signed overflow while it
+        // adds up digits, and assertions on an empty property name and a lone minus sign.
+        { "integers beyond 64 bits read as doubles", 200, "application/json",
+          "[99999999999999999999999, -99999999999999999999999, 18446744073709551615, 9223372036854775808,"
+          " -9223372036854775808, 00000000000000000000009223372036854775807, 123456789012345678901234.5e-3]", true,
+          [] (const WebResponse& r)
+          {
+              ASSERT_EQ (r.json.size(), 7);
+              EXPECT_TRUE (r.json[0].isDouble());
+              EXPECT_DOUBLE_EQ ((double) r.json[0], 1.0e23);
+              EXPECT_DOUBLE_EQ ((double) r.json[1], -1.0e23);
+              EXPECT_DOUBLE_EQ ((double) r.json[2], 18446744073709551615.0);
+              EXPECT_DOUBLE_EQ ((double) r.json[3], 9223372036854775808.0);
+              EXPECT_DOUBLE_EQ ((double) r.json[4], -9223372036854775808.0);
+              EXPECT_TRUE (r.json[5].isInt64());
+              EXPECT_EQ ((juce::int64) r.json[5], std::numeric_limits<juce::int64>::max());
+              EXPECT_DOUBLE_EQ ((double) r.json[6], 123456789012345678901.2345);
+          } },
+        { "exponents beyond an int", 200, "application/json",
+          "[1e99999999999, -1.5E+99999999999, 1e-99999999999, 0.0e99999999999, 2.5e000000000000000003]", true,
+          [] (const WebResponse& r)
+          {
+              ASSERT_EQ (r.json.size(), 5);
+              EXPECT_EQ ((double) r.json[0], std::numeric_limits<double>::infinity());
+              EXPECT_EQ ((double) r.json[1], -std::numeric_limits<double>::infinity());
+              EXPECT_EQ ((double) r.json[2], 0.0);
+              EXPECT_EQ ((double) r.json[3], 0.0);
+              EXPECT_DOUBLE_EQ ((double) r.json[4], 2500.0);
+          } },
+        { "digits inside strings are text", 200, "application/json",
+          R"(["99999999999999999999999", '-', {"n": "1e99999999999"}])", true,
+          [] (const WebResponse& r)
+          {
+              EXPECT_EQ (r.json[0].toString(), "99999999999999999999999");
+              EXPECT_EQ (r.json[1].toString(), "-");
+              EXPECT_EQ (r.json[2]["n"].toString(), "1e99999999999");
+          } },
+        { "empty property name", 200, "application/json", R"({"": 1})", false,
+          [] (const WebResponse& r)
+          {
+              EXPECT_EQ (r.result.getErrorMessage(), WebRequest::jsonEmptyNameText);
+              EXPECT_TRUE (r.json.isVoid());
+          } },
+        { "empty property name after others", 200, "application/json", R"([{"id": 1, "tags": [""], "" : 2}])", false,
+          [] (const WebResponse& r) { EXPECT_EQ (r.result.getErrorMessage(), WebRequest::jsonEmptyNameText); } },
+        { "empty strings as values", 200, "application/json", R"({"a": "", "b": ["", {"c": ""}]})", true,
+          [] (const WebResponse& r) { EXPECT_EQ (r.json["b"][1]["c"].toString(), ""); } },
+        { "lone minus sign", 200, "application/json", "[-]", false,
+          [] (const WebResponse& r)
+          {
+              EXPECT_EQ (r.result.getErrorMessage(), WebRequest::jsonMinusText);
+              EXPECT_TRUE (r.json.isVoid());
+          } },
+        { "minus sign before a letter", 200, "application/json", "[-x, 1]", false,
+          [] (const WebResponse& r) { EXPECT_EQ (r.result.getErrorMessage(), WebRequest::jsonMinusText); } },
+        { "minus sign at the end", 200, "application/json", "[1, -", false,
+          [] (const WebResponse& r) { EXPECT_EQ (r.result.getErrorMessage(), WebRequest::jsonMinusText); } },
+        { "minus sign before spaced digits", 200, "application/json", "[- 5, -0.5e-1]", true,
+          [] (const WebResponse& r)
+          {
+              EXPECT_EQ ((int) r.json[0], -5);
+              EXPECT_DOUBLE_EQ ((double) r.json[1], -0.05);
+          } },
+        { "text after the top-level value is never read", 200, "application/json", "[1] -x {\"\": 99999999999999999999999}", true,
+          [] (const WebResponse& r) { EXPECT_EQ (r.json.size(), 1); } },
         { "body over the size cap", 200, "application/json",
           "[" + juce::String::repeatedString ("1234567,", 200000) + "0]", false,
           [] (const WebResponse& r)
@@ -289,5 +354,50 @@ TEST (WebRequest, CredentialsAreOnlyForHttpsOrThisMachine)
                            Case { "ftp://127.0.0.1/", false } })
     {
         EXPECT_EQ (orvanta::web::isHttpsOrLoopback (juce::URL (c.address)), c.allowed) << c.address;
+    }
+}
+
+// What libcurl does with these settings is shown end to end in the newsfeed thread's tests;
+// here the cases where the reading is deliberately stricter than this libcurl.
+TEST (WebRequest, CredentialIsWithheldWheneverAProxyMayCarryIt)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<std::pair<const char*, const char*>> variables;
+        const char* address;
+        bool allowed;
+    };
+
+    const std::vector<Case> cases {
+        { "no proxy, loopback", {}, "http://127.0.0.1:8080/news", true },
+        { "no proxy, another host", {}, "http://news.example.com/", false },
+        { "https through an http proxy", { { "http_proxy", "http://10.1.1.1:3128" }, { "https_proxy", "http://10.1.1.1:3128" } },
+          "https://news.example.com/", true },
+        { "an empty variable sets nothing", { { "http_proxy", "" }, { "all_proxy", "" } }, "http://127.0.0.1/", true },
+        { "host names compare ignoring case", { { "http_proxy", "http://10.1.1.1" }, { "no_proxy", "LocalHost" } },
+          "http://localhost:9000/", true },
+        { "blanks around entries", { { "http_proxy", "http://10.1.1.1" }, { "no_proxy", " example.com , 127.0.0.1 ,," } },
+          "http://127.0.0.1/", true },
+        { "a tab is not trimmed", { { "http_proxy", "http://10.1.1.1" }, { "no_proxy", "\t127.0.0.1" } }, "http://127.0.0.1/", false },
+        { "IPv6 hosts never count as excluded", { { "http_proxy", "http://10.1.1.1" }, { "no_proxy", "::1" } }, "http://[::1]:9000/", false },
+        { "* excludes IPv6 hosts too", { { "http_proxy", "http://10.1.1.1" }, { "no_proxy", "*" } }, "http://[::1]:9000/", true },
+        { "domain suffixes do not count", { { "http_proxy", "http://10.1.1.1" }, { "no_proxy", ".localhost,host" } },
+          "http://localhost/", false },
+        { "address ranges do not count", { { "http_proxy", "http://10.1.1.1" }, { "no_proxy", "127.0.0.0/8" } }, "http://127.0.0.1/", false },
+        { "an empty no_proxy hides NO_PROXY", { { "http_proxy", "http://10.1.1.1" }, { "no_proxy", "" }, { "NO_PROXY", "127.0.0.1" } },
+          "http://127.0.0.1/", false },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        ScopedEnvironment environment;
+        clearProxySettings (environment);
+
+        for (const auto& [name, value] : c.variables)
+            environment.set (name, value);
+
+        EXPECT_EQ (orvanta::web::mayCarryCredential (juce::URL (c.address)), c.allowed) << c.address;
     }
 }
