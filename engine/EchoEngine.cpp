@@ -153,36 +153,10 @@ void EchoEngine::stepMeter (float x) noexcept
         meterEnvelope = 0.0f;
 }
 
-float EchoEngine::quantiserLevel (float y) noexcept
-{
-    float n = std::floor (y);
-    if (y - n >= 0.5f)
-        n = std::ceil (y);
-    if (n > 2047.0f)
-        n = 2047.0f;
-    if (n < -2046.0f)
-        n = -2047.0f;
-    return n;
-}
-
-float EchoEngine::saturate (OnePoleLowpass& lowpass, float band) noexcept
-{
-    return 2.0f * fastmath::tanh (lowpass.tick (band) * 0.5f);
-}
-
-float EchoEngine::ageQuantise (float sat, float r1, float r2, float oneMinusAge) noexcept
-{
-    // The dither is always positive: 0 to just under two steps.
-    const float y = ((r1 + r2) * 2.0f * 0.000244140625f + sat) * 2047.0f;
-    const float q = quantiserLevel (y) / 2047.0f;
-    return q * oneMinusAge + sat * (1.0f - oneMinusAge);
-}
-
-vec::Floats4 EchoEngine::ageQuantise (vec::Floats4 sat, vec::Floats4 r1, vec::Floats4 r2, vec::Floats4 oneMinusAge) noexcept
+vec::Floats4 EchoEngine::quantiserLevels (vec::Floats4 y) noexcept
 {
     using namespace vec;
     const Floats4 one = splat (1.0f);
-    const Floats4 y = ((r1 + r2) * splat (2.0f) * splat (0.000244140625f) + sat) * splat (2047.0f);
 
     // floor by truncation (|y| stays far below 2^23), then halves round upward: ceil is
     // floor + 1 whenever the fraction is at least one half.
@@ -190,10 +164,22 @@ vec::Floats4 EchoEngine::ageQuantise (vec::Floats4 sat, vec::Floats4 r1, vec::Fl
     n -= select (n > y, one, splat (0.0f));
     n += select (y - n >= splat (0.5f), one, splat (0.0f));
     n = select (n > splat (2047.0f), splat (2047.0f), n);
-    n = select (n < splat (-2046.0f), splat (-2047.0f), n);
+    return select (n < splat (-2046.0f), splat (-2047.0f), n);
+}
 
-    const Floats4 q = n / splat (2047.0f);
-    return q * oneMinusAge + sat * (one - oneMinusAge);
+vec::Floats4 EchoEngine::saturate (vec::Floats4 lowpassed) noexcept
+{
+    using namespace vec;
+    return splat (2.0f) * fastmath::tanh (lowpassed * splat (0.5f));
+}
+
+vec::Floats4 EchoEngine::ageQuantise (vec::Floats4 sat, vec::Floats4 r1, vec::Floats4 r2, vec::Floats4 oneMinusAge) noexcept
+{
+    using namespace vec;
+    // The dither is always positive: 0 to just under two steps.
+    const Floats4 y = ((r1 + r2) * splat (2.0f) * splat (0.000244140625f) + sat) * splat (2047.0f);
+    const Floats4 q = quantiserLevels (y) / splat (2047.0f);
+    return q * oneMinusAge + sat * (splat (1.0f) - oneMinusAge);
 }
 
 float EchoEngine::tapSixWeight (float oneMinusAge) const noexcept
@@ -282,6 +268,65 @@ void EchoEngine::readSpanAtDistance (const EchoLine& line, float distance, float
     readSpan (line, distances, 1.0f, out, count);
 }
 
+void EchoEngine::readSpanBeyondLine (const EchoLine& lineA, const EchoLine& lineB, const float* distances, float highest,
+                                     float* outA, float* outB, int count) noexcept
+{
+    using namespace vec;
+
+    // The arithmetic of EchoLine::readPointAt, four samples at a time. Below 2^24 every
+    // position here is exact: position - d is negative, a whole line length brings it to
+    // position - (d - length), which lies between -(d - length) and the position, and the
+    // slots are the truncated position (and the one before it) taken modulo the length.
+    // Lifted by a multiple of the length that makes the older slot of the farthest read
+    // non-negative, both slots are at most two lengths too high.
+    const int32_t length = (int32_t) lineA.length;
+    const Floats4 lineLength = splat ((float) length);
+    const Ints4 size = splat (length);
+    const Ints4 steps { 0, 1, 2, 3 };
+    const auto needed = (int64_t) std::ceil (highest) - length + 1;
+    const auto lift = (int32_t) ((needed + length - 1) / length * length);
+    const float* samplesA = lineA.samples.data();
+    const float* samplesB = lineB.samples.data();
+
+    Ints4 position = splat ((int32_t) lineA.writeIndex) + steps;
+    for (int j = 0; j < count; j += 4, position += 4)
+    {
+        position -= size & (position >= size);
+
+        Floats4 p = toFloat (position) - load (distances + j);
+        p += (Floats4) ((Ints4) lineLength & ((Ints4) p >> 31));
+
+        const Ints4 i = truncate (p);
+        const Floats4 f = p - toFloat (i);
+
+        Ints4 older = i + splat (lift - 1);
+        older -= size & (older >= size);
+        older -= size & (older >= size);
+
+        Floats4 olderA, newerA, olderB, newerB;
+        const int32_t first = older[0];
+        if (allTrue (older == splat (first) + steps) && first + 4 < length)
+        {
+            olderA = load (samplesA + first);
+            newerA = load (samplesA + first + 1);
+            olderB = load (samplesB + first);
+            newerB = load (samplesB + first + 1);
+        }
+        else
+        {
+            Ints4 newer = older + splat (1);
+            newer -= size & (newer >= size);
+            olderA = Floats4 { samplesA[older[0]], samplesA[older[1]], samplesA[older[2]], samplesA[older[3]] };
+            newerA = Floats4 { samplesA[newer[0]], samplesA[newer[1]], samplesA[newer[2]], samplesA[newer[3]] };
+            olderB = Floats4 { samplesB[older[0]], samplesB[older[1]], samplesB[older[2]], samplesB[older[3]] };
+            newerB = Floats4 { samplesB[newer[0]], samplesB[newer[1]], samplesB[newer[2]], samplesB[newer[3]] };
+        }
+        const Floats4 g = splat (1.0f) - f;
+        store (outA + j, g * olderA + f * newerA);
+        store (outB + j, g * olderB + f * newerB);
+    }
+}
+
 int EchoEngine::chunkLength (int remaining) const noexcept
 {
     // Inside a chunk every read happens before any write, so no read may reach back to a
@@ -295,18 +340,64 @@ int EchoEngine::chunkLength (int remaining) const noexcept
 
     nearest = std::min (nearest, (float) (reverbBaseA[0] * sampleRate * 0.001));
 
-    if (echoTimeActive)
-    {
-        const float lowest = std::min (delaySmoother.current, delaySmoother.target);
-        const float highest = std::max (delaySmoother.current, delaySmoother.target);
-        // Reads near or beyond the line's length wrap around onto recent samples.
-        if (! (highest < (float) echoLines[0].length - (float) (4 * maxChunk)))
-            return 1;
-        nearest = std::min (nearest, lowest);
-    }
-
     const int limit = nearest >= 2.0f ? (int) nearest - 1 : 1;
     return std::max (1, std::min ({ remaining, maxChunk, limit }));
+}
+
+EchoEngine::EchoPlan EchoEngine::planEchoReads (int count, float* distances, EchoLine::ReadPoint* points) const noexcept
+{
+    // The distances the delay smoother will give, exactly: the same steps on a copy.
+    auto glide = delaySmoother;
+    bool finite = true;
+    float lowest = 0.0f, highest = 0.0f;
+    for (int j = 0; j < count; ++j)
+    {
+        const float d = glide.step();
+        distances[j] = d;
+        finite = finite && std::isfinite (d);
+        lowest = j == 0 ? d : std::min (lowest, d);
+        highest = j == 0 ? d : std::max (highest, d);
+    }
+
+    const auto& line = echoLines[0];
+    const auto size = (int64_t) line.length;
+    const auto length = (float) line.length;
+    constexpr float exactLimit = 16777216.0f;
+
+    // Inside the line a read at distance d takes slots at least d - 1 samples back (the
+    // read position rounds by less than a sample).
+    if (finite && lowest >= 3.0f && highest < length - 2.0f)
+        return { std::min (count, (int) lowest - 2), EchoReads::withinLine, highest };
+
+    // From one line length to 2^24 samples every position is exact: a read at d takes
+    // the slots floor(d) or ceil(d) samples back and the one before, modulo the length.
+    // The run must end before the nearest of these that lies within it.
+    if (finite && lowest >= length && highest < exactLimit && highest - lowest < length - 4.0f)
+    {
+        const auto first = (int64_t) lowest;
+        const auto last = (int64_t) std::ceil (highest) + 1;
+        const auto start = first % size;
+        const auto nearestBack = start == 0 || start + (last - first) > size ? 1 : start;
+        return { (int) std::min ((int64_t) count, nearestBack), EchoReads::beyondLine, highest };
+    }
+
+    // Anywhere else (near the line's length, beyond 2^24, while the time sweeps across the
+    // length) the positions are worked out one by one, and the run ends at the first read
+    // of a sample written within it.
+    uint32_t position = line.writeIndex;
+    for (int j = 0; j < count; ++j)
+    {
+        const auto point = line.readPointAt (position, distances[j]);
+        const auto back = [&] (uint32_t slot) { return position >= slot ? position - slot : position + line.length - slot; };
+        const auto olderBack = back (point.older), newerBack = back (point.newer);
+        if ((olderBack >= 1 && olderBack <= (uint32_t) j) || (newerBack >= 1 && newerBack <= (uint32_t) j))
+            return { j, EchoReads::pointByPoint, highest };
+
+        points[j] = point;
+        if (++position >= line.length)
+            position = 0;
+    }
+    return { count, EchoReads::pointByPoint, highest };
 }
 
 void EchoEngine::process (float* left, float* right, int numSamples) noexcept
@@ -315,11 +406,7 @@ void EchoEngine::process (float* left, float* right, int numSamples) noexcept
         return;
 
     for (int done = 0; done < numSamples;)
-    {
-        const int count = chunkLength (numSamples - done);
-        processChunk (left + done, right + done, count);
-        done += count;
-    }
+        done += processChunk (left + done, right + done, numSamples - done);
 
     meterLevel.store (meterEnvelope, std::memory_order_relaxed);
 }
@@ -463,7 +550,7 @@ void EchoEngine::modulateReverb (float (*distances)[maxChunk + 4], int count) no
     }
 }
 
-void EchoEngine::processChunk (float* left, float* right, int count) noexcept
+int EchoEngine::processChunk (float* left, float* right, int available) noexcept
 {
     using namespace vec;
 
@@ -479,10 +566,31 @@ void EchoEngine::processChunk (float* left, float* right, int count) noexcept
     alignas (16) float sumReverbA[room], sumReverbB[room];
     alignas (16) float bandA[room], bandB[room], satA[room], satB[room], wetA[room], wetB[room];
     alignas (16) float dither[4][room];
+    EchoLine::ReadPoint echoPoints[maxChunk];
 
-    const int padded = (count + 3) & ~3;
     auto& line0 = echoLines[0];
     auto& line1 = echoLines[1];
+
+    // The main echo feeds the taps in Echo Only and the lines in echo mode; otherwise it
+    // is not read. When it is, its reads may shorten the chunk; the delay smoother has then
+    // already taken the chunk's steps.
+    int count = chunkLength (available);
+    EchoPlan echo;
+    if (echoTimeActive && (! reverbMode || echoOnly))
+    {
+        echo = planEchoReads (count, echoDistance, echoPoints);
+        count = echo.count;
+        delaySmoother.current = echoDistance[count - 1];
+    }
+    else
+    {
+        for (int j = 0; j < count; ++j)
+            echoDistance[j] = delaySmoother.step();
+    }
+
+    const int padded = (count + 3) & ~3;
+    for (int j = count; j < padded; ++j)
+        echoDistance[j] = echoDistance[count - 1];
 
     modulateReverb (reverbDistances, count);
 
@@ -498,7 +606,6 @@ void EchoEngine::processChunk (float* left, float* right, int count) noexcept
         tapLevels[3][j] = tapLevelSmoothers[3].step();
         feedback[j] = feedbackSmoother.step();
         oneMinusAge[j] = ageSmoother.step();
-        echoDistance[j] = delaySmoother.step();
 
         const float mono = (left[j] + right[j]) * 0.5f;
         float xA = fullStereo ? left[j] : mono;
@@ -514,32 +621,44 @@ void EchoEngine::processChunk (float* left, float* right, int count) noexcept
         dirA[j] = inA[j] * dir;
         dirB[j] = inB[j] * dir;
     }
-    for (int j = count; j < padded; ++j)
-        echoDistance[j] = echoDistance[count - 1];
 
-    // Every read of the chunk, before any write: main echo, taps, reverb. The main echo
-    // feeds the taps in Echo Only and the lines in echo mode; otherwise it is not needed.
-    if (! echoTimeActive || (reverbMode && ! echoOnly))
+    // Every read of the chunk, before any write: main echo, taps, reverb. Every lane up to
+    // the padded length gets a value, as later stages take four at a time.
+    switch (echo.reads)
     {
-        std::fill (echoA, echoA + padded, 0.0f);
-        std::fill (echoB, echoB + padded, 0.0f);
-    }
-    else if (count == 1)
-    {
-        echoA[0] = line0.readFractional (echoDistance[0]);
-        echoB[0] = line1.readFractional (echoDistance[0]);
-    }
-    else if (echoDistance[0] == echoDistance[count - 1] && std::all_of (echoDistance, echoDistance + count, [&] (float d) { return d == echoDistance[0]; }))
-    {
-        readSpanAtDistance (line0, echoDistance[0], echoA, count);
-        readSpanAtDistance (line1, echoDistance[0], echoB, count);
-    }
-    else
-    {
-        std::fill (echoA, echoA + padded, 0.0f);
-        std::fill (echoB, echoB + padded, 0.0f);
-        readSpan (line0, echoDistance, 1.0f, echoA, count);
-        readSpan (line1, echoDistance, 1.0f, echoB, count);
+        case EchoReads::none:
+            std::fill (echoA, echoA + padded, 0.0f);
+            std::fill (echoB, echoB + padded, 0.0f);
+            break;
+
+        case EchoReads::withinLine:
+            if (std::all_of (echoDistance, echoDistance + count, [&] (float d) { return d == echoDistance[0]; }))
+            {
+                readSpanAtDistance (line0, echoDistance[0], echoA, count);
+                readSpanAtDistance (line1, echoDistance[0], echoB, count);
+            }
+            else
+            {
+                std::fill (echoA, echoA + padded, 0.0f);
+                std::fill (echoB, echoB + padded, 0.0f);
+                readSpan (line0, echoDistance, 1.0f, echoA, count);
+                readSpan (line1, echoDistance, 1.0f, echoB, count);
+            }
+            break;
+
+        case EchoReads::beyondLine:
+            readSpanBeyondLine (line0, line1, echoDistance, echo.highest, echoA, echoB, count);
+            break;
+
+        case EchoReads::pointByPoint:
+            for (int j = 0; j < count; ++j)
+            {
+                echoA[j] = line0.readAt (echoPoints[j]);
+                echoB[j] = line1.readAt (echoPoints[j]);
+            }
+            std::fill (echoA + count, echoA + padded, 0.0f);
+            std::fill (echoB + count, echoB + padded, 0.0f);
+            break;
     }
 
     for (size_t k = 0; k < 8; ++k)
@@ -604,8 +723,8 @@ void EchoEngine::processChunk (float* left, float* right, int count) noexcept
         const float loB = lowCutFilters[1].tick (bandB[j]);
         const float cutB = highCutFilters[1].tick (bandB[j] - loB);
         stepMeter (cutA + cutB);
-        satA[j] = saturationFilters[0].tick (cutA) * 0.5f;
-        satB[j] = saturationFilters[1].tick (cutB) * 0.5f;
+        satA[j] = saturationFilters[0].tick (cutA);
+        satB[j] = saturationFilters[1].tick (cutB);
 
         left[j] = dirA[j] + (wetA[j] - dcFilters[0].tick (wetA[j]));
         right[j] = dirB[j] + (wetB[j] - dcFilters[1].tick (wetB[j]));
@@ -626,8 +745,8 @@ void EchoEngine::processChunk (float* left, float* right, int count) noexcept
     for (int j = 0; j < padded; j += 4)
     {
         const Floats4 ai = load (oneMinusAge + j);
-        const Floats4 sA = splat (2.0f) * fastmath::tanh (load (satA + j));
-        const Floats4 sB = splat (2.0f) * fastmath::tanh (load (satB + j));
+        const Floats4 sA = saturate (load (satA + j));
+        const Floats4 sB = saturate (load (satB + j));
         store (satA + j, ageQuantise (sA, load (dither[0] + j), load (dither[1] + j), ai));
         store (satB + j, ageQuantise (sB, load (dither[2] + j), load (dither[3] + j), ai));
     }
@@ -639,4 +758,5 @@ void EchoEngine::processChunk (float* left, float* right, int count) noexcept
         line0.write (satA[j]);
         line1.write (satB[j]);
     }
+    return count;
 }

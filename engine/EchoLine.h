@@ -1,5 +1,6 @@
 #pragma once
 
+#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -57,21 +58,28 @@ struct EchoLine
             while (value <= -exactLimit)
                 value += step;
 
-            index = (int64_t) value % size;
+            // Below 2^24 the remainder fits 32 bits, whose division is the quicker one.
+            const auto whole = (int64_t) value;
+            index = size <= INT32_MAX ? (int64_t) ((int32_t) whole % (int32_t) size) : whole % size;
             if (index < 0)
                 index += size;
         }
         return index;
     }
 
-    /** The interpolated sample d samples behind the write position. The position is
-        corrected by one line length at most, so a distance beyond length + writeIndex
-        keeps a negative position and a negative fraction; the indices are still wrapped
-        into the line. */
-    float readFractional (float d) const noexcept { return readFractionalAt (writeIndex, d); }
+    /** The two slots a read takes and the weight of the newer one. */
+    struct ReadPoint
+    {
+        uint32_t older = 0;
+        uint32_t newer = 0;
+        float fraction = 0.0f;
+    };
 
-    /** The same read as if the write position were `position`. */
-    float readFractionalAt (uint32_t position, float d) const noexcept
+    /** Where a read at distance d takes its samples when the write position is
+        `position`. The position is corrected by one line length at most, so a distance
+        beyond length + position keeps a negative position and a negative fraction; the
+        indices are still wrapped into the line. */
+    ReadPoint readPointAt (uint32_t position, float d) const noexcept
     {
         float p = (float) position - d;
         if (std::signbit (p))
@@ -83,10 +91,19 @@ struct EchoLine
             p = -1073741824.0f;
 
         const auto i = (int64_t) p;
-        const float f = p - (float) i;
         const auto size = (int64_t) length;
-        const auto a = wrapIndex (i - 1, size);
-        const auto b = wrapIndex (i, size);
-        return (1.0f - f) * samples[(size_t) a] + f * samples[(size_t) b];
+        return { (uint32_t) wrapIndex (i - 1, size), (uint32_t) wrapIndex (i, size), p - (float) i };
     }
+
+    /** The interpolated read at a read point. */
+    float readAt (ReadPoint point) const noexcept
+    {
+        return (1.0f - point.fraction) * samples[point.older] + point.fraction * samples[point.newer];
+    }
+
+    /** The interpolated sample d samples behind the write position. */
+    float readFractional (float d) const noexcept { return readFractionalAt (writeIndex, d); }
+
+    /** The same read as if the write position were `position`. */
+    float readFractionalAt (uint32_t position, float d) const noexcept { return readAt (readPointAt (position, d)); }
 };
