@@ -15,8 +15,12 @@
 // echoTimeBench: 48 kHz, blocks of 512, Delay Sync on at 120 bpm, Feedback 70 %; arguments:
 // HQ (0/1), the tempo division row (16 is "1/4", 500 ms; 0 is "32x", 64 s, four times the
 // line and more) and the mode (0 echo, 1 reverb).
+// transportStartBench: 192 kHz with HQ, blocks of 256, echo mode; the time of the block in
+// which the host transport starts (both lines emptied); argument: the echo time (0 the
+// default 100 ms, 1 "32x" at 120 bpm, reaching beyond the line).
 //
-// Counters: ns per stereo sample and the share of one core that real time at that rate takes.
+// Counters of the first two: ns per stereo sample and the share of one core that real time
+// at that rate takes.
 
 namespace
 {
@@ -25,13 +29,16 @@ void setParameter (LunaportAudioProcessor& processor, int index, float value)
     processor.floatParameters[(size_t) index]->setValueNotifyingHost (value);
 }
 
-/** A play head at a fixed tempo, transport stopped. */
+/** A play head at 120 bpm. */
 struct FixedTempo final : juce::AudioPlayHead
 {
+    bool playing = false;
+
     juce::Optional<PositionInfo> getPosition() const override
     {
         PositionInfo info;
         info.setBpm (120.0);
+        info.setIsPlaying (playing);
         return info;
     }
 };
@@ -121,6 +128,53 @@ void echoTimeBench (benchmark::State& state)
     runBlocks (state, *processor, rate, blockLength);
 }
 
+void transportStartBench (benchmark::State& state)
+{
+    // Only the block in which the transport starts (and both lines are emptied) is timed;
+    // a block with the transport stopped runs before each.
+    constexpr double rate = 192000.0;
+    constexpr int blockLength = 256;
+    const bool longEcho = state.range (0) != 0;
+
+    auto processor = std::make_unique<LunaportAudioProcessor>();
+    FixedTempo playHead;
+    processor->setPlayHead (&playHead);
+    setBusySettings (*processor, true, false, 0.7f);
+    if (longEcho)
+    {
+        setParameter (*processor, ParamIndex::kSYNC, 1.0f);
+        setParameter (*processor, ParamIndex::kETIME, 1.0f - 0.5f / 26.0f);
+    }
+    processor->prepareToPlay (rate, blockLength);
+
+    std::vector<float> noise ((size_t) blockLength * 2);
+    juce::Random random (17);
+    for (auto& x : noise)
+        x = 0.5f * (2.0f * random.nextFloat() - 1.0f);
+    juce::AudioBuffer<float> buffer (2, blockLength);
+    juce::MidiBuffer midi;
+    auto processNextBlock = [&]
+    {
+        buffer.copyFrom (0, 0, noise.data(), blockLength);
+        buffer.copyFrom (1, 0, noise.data() + blockLength, blockLength);
+        processor->processBlock (buffer, midi);
+    };
+
+    // Twenty seconds first, so that both lines are full.
+    for (int i = 0; i < (int) rate * 20 / blockLength; ++i)
+        processNextBlock();
+
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        playHead.playing = false;
+        processNextBlock();
+        playHead.playing = true;
+        state.ResumeTiming();
+        processNextBlock();
+    }
+}
+
 double minimum (const std::vector<double>& v) { return *std::min_element (v.begin(), v.end()); }
 } // namespace
 
@@ -133,6 +187,13 @@ BENCHMARK (processBlockBench)
 BENCHMARK (echoTimeBench)
     ->ArgNames ({ "hq", "row", "reverb" })
     ->ArgsProduct ({ { 0, 1 }, { 16, 0 }, { 0, 1 } })
+    ->Unit (benchmark::kMicrosecond)
+    ->ComputeStatistics ("min", minimum);
+
+BENCHMARK (transportStartBench)
+    ->ArgNames ({ "echo32x" })
+    ->Args ({ 0 })
+    ->Args ({ 1 })
     ->Unit (benchmark::kMicrosecond)
     ->ComputeStatistics ("min", minimum);
 

@@ -405,10 +405,44 @@ void EchoEngine::process (float* left, float* right, int numSamples) noexcept
     if (echoLines[0].length == 0 || echoLines[1].length == 0)
         return;
 
+    // After the lines were emptied, zeros go only where this block's reads may reach.
+    const auto start = echoLines[0].writeIndex;
+    const auto reach = readReach();
+    for (auto& line : echoLines)
+        line.zeroWithin (reach, numSamples);
+
     for (int done = 0; done < numSamples;)
         done += processChunk (left + done, right + done, numSamples - done);
 
+    for (auto& line : echoLines)
+        line.wrote (start, numSamples);
+
     meterLevel.store (meterEnvelope, std::memory_order_relaxed);
+}
+
+uint32_t EchoEngine::readReach() const noexcept
+{
+    // The reverb reads go out to their base plus the 8 ms of modulation.
+    float farthestMs = 0.0f;
+    for (size_t k = 0; k < reverbBaseA.size(); ++k)
+        farthestMs = std::max ({ farthestMs, reverbBaseA[k] + 8.0f, reverbBaseB[k] });
+    float farthest = (float) (farthestMs * sampleRate * 0.001);
+
+    if (! echoOnly)
+        for (float distance : tapDelays)
+            farthest = std::max (farthest, distance);
+
+    // The echo time moves between its current value and its target.
+    if (echoTimeActive && (! reverbMode || echoOnly))
+    {
+        if (! (std::isfinite (delaySmoother.current) && std::isfinite (delaySmoother.target)))
+            return echoLines[0].length;
+        farthest = std::max ({ farthest, delaySmoother.current, delaySmoother.target });
+    }
+
+    // A read takes the slot before its rounded position: two more, and one for rounding.
+    const auto length = echoLines[0].length;
+    return farthest < (float) length - 4.0f ? (uint32_t) farthest + 3 : length;
 }
 
 float EchoEngine::wholeSamplesPerMs (double rate) noexcept

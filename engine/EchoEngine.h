@@ -122,7 +122,8 @@ struct EchoEngine
     /** Highest corner the one-pole and state-variable set-ups allow at a rate. */
     static float cornerLimit (double rate) noexcept;
 
-    /** Zeroes both lines and restarts their writing at slot 0. */
+    /** Empties both lines and restarts their writing at slot 0 (the slots are zeroed as
+        reads come to need them). */
     void clearLines() noexcept;
 
     /** Runs the per-sample engine in place over two channels. */
@@ -201,6 +202,10 @@ private:
         sample written within the chunk. For pointByPoint `points` receives the read
         positions of the chunk. */
     EchoPlan planEchoReads (int count, float* distances, EchoLine::ReadPoint* points) const noexcept;
+
+    /** How far back, in samples, any read of the next block may take a sample from the
+        lines (the whole length when the echo reaches beyond it). */
+    uint32_t readReach() const noexcept;
 
     /** Processes up to `available` samples as one chunk; returns how many it processed. */
     int processChunk (float* left, float* right, int available) noexcept;

@@ -1,17 +1,25 @@
 #pragma once
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdint>
 #include <vector>
 
 /** One 15-second echo line. `writeIndex` is the slot the next sample goes to; a read at
-    distance d returns the sample written d + 1 samples ago, linearly interpolated. */
+    distance d returns the sample written d + 1 samples ago, linearly interpolated.
+
+    Emptying the line (`clear`) zeroes its slots only as reads come to need them: until
+    writing reaches `staleEnd`, the slots from `writeIndex` up to `staleEnd` may still hold
+    samples from before, and `zeroWithin` must run before each block of reads. */
 struct EchoLine
 {
     double sampleRate = 44100.0;
     uint32_t length = 0;
     uint32_t writeIndex = 0;
+    /** End of the slots that may still hold samples from before the latest `clear`
+        (none once it is not above `writeIndex`). */
+    uint32_t staleEnd = 0;
     std::vector<float> samples;
 
     /** Makes room for lines of up to `maxLength` samples so that `resize` within it never
@@ -26,12 +34,46 @@ struct EchoLine
         length = newLength;
         samples.assign (newLength, 0.0f);
         writeIndex = 0;
+        staleEnd = 0;
     }
 
+    /** Empties the line and restarts writing at slot 0. Zeroing a whole line at once
+        takes milliseconds at the highest rates; here the old samples only become
+        unreachable, and `zeroWithin` zeroes those that reads come to need. */
     void clear() noexcept
     {
-        std::fill (samples.begin(), samples.end(), 0.0f);
         writeIndex = 0;
+        staleEnd = length;
+    }
+
+    /** Before a block of `count` samples whose reads go at most `reach` samples back:
+        zeroes every old sample such a read, or a read of a slot the block has yet to
+        write, could take. */
+    void zeroWithin (uint32_t reach, int count) noexcept
+    {
+        if (staleEnd <= writeIndex)
+            return;
+
+        // Reads that go back beyond slot 0 come round to the end of the line.
+        const uint32_t beyondStart = reach > writeIndex ? reach - writeIndex : 0;
+        const uint32_t lowest = beyondStart >= length - writeIndex ? writeIndex : length - beyondStart;
+        if (lowest < staleEnd)
+        {
+            std::fill (samples.begin() + lowest, samples.begin() + staleEnd, 0.0f);
+            staleEnd = lowest;
+        }
+
+        // A read at distance 0 takes the slot about to be written with weight 0.
+        const auto ahead = (uint32_t) std::min ((uint64_t) count, (uint64_t) (staleEnd - writeIndex));
+        std::fill (samples.begin() + writeIndex, samples.begin() + writeIndex + ahead, 0.0f);
+    }
+
+    /** After a block of `count` samples written from slot `start` on: once writing has
+        reached `staleEnd`, nothing old is left. */
+    void wrote (uint32_t start, int count) noexcept
+    {
+        if ((uint64_t) start + (uint64_t) count >= staleEnd)
+            staleEnd = 0;
     }
 
     void write (float value) noexcept

@@ -223,6 +223,9 @@ struct Config
     float laterEchoSamples = -1.0f;
     int changeAt = 0;
     float feedback = 0.9f, age = 0.5f;
+    /** Both lines are emptied (as at a transport start) before the first block that
+        starts at `clearAt` or later (never when negative). */
+    int clearAt = -1;
 
     explicit Config (const char* configName) : name (configName) {}
     Config& at (double r) { rate = r; return *this; }
@@ -235,6 +238,7 @@ struct Config
     Config& echo (float samples) { echoSamples = samples; return *this; }
     Config& echoLater (float samples, int from) { laterEchoSamples = samples; changeAt = from; return *this; }
     Config& loop (float fb, float a) { feedback = fb; age = a; return *this; }
+    Config& clearedAt (int from) { clearAt = from; return *this; }
 };
 
 // Values the tests give both engines.
@@ -459,8 +463,19 @@ void expectSameOutput (const Config& config)
 
     const juce::ScopedNoDenormals noDenormals;
     bool changed = config.laterEchoSamples < 0.0f;
+    bool cleared = config.clearAt < 0;
     for (int start = 0; start < length; start += config.blockSize)
     {
+        if (! cleared && start >= config.clearAt)
+        {
+            engine->clearLines();
+            for (auto& line : plain->lines)
+            {
+                std::fill (line.samples.begin(), line.samples.end(), 0.0f);
+                line.writeIndex = 0;
+            }
+            cleared = true;
+        }
         if (! changed && start >= config.changeAt)
         {
             engine->delaySmoother.target = config.laterEchoSamples;
@@ -526,6 +541,12 @@ TEST (EngineReference, EveryConfigurationMatchesThePlainFormulas)
         Config ("past the line end, echo 100 samples short of it").at (8000.0).run (128000, 1000).echoMode().echo (119900.0f),
         Config ("past the line end, echo half a sample beyond it").at (8000.0).run (128000, 256).echoMode().echo (120000.5f),
         Config ("past the line end, Echo Only in reverb mode").at (8000.0).run (128000, 4096).withEchoOnly().echo (240030.25f),
+        // Lines emptied (as at a transport start) after 15.5 s: with a 100 ms echo that
+        // then grows to 10 s, reaching back into what was written before; in reverb mode;
+        // with an echo beyond the line.
+        Config ("emptied, then a 10 s echo").at (8000.0).run (150000, 500).echoMode().echo (800.0f).clearedAt (124000).echoLater (80000.0f, 126000),
+        Config ("emptied in reverb mode").at (8000.0).run (132000, 64).clearedAt (124000),
+        Config ("emptied with the echo beyond the line").at (8000.0).run (132000, 4096).withEchoOnly().echo (240030.25f).clearedAt (124000),
         // "32x" at 120 bpm (64 s): the reads land 4 s back. In reverb mode only Echo Only
         // reads the echo.
         Config ("32x at 120 bpm").at (48000.0).run (216000, 512).echoMode().monoInput().echo (syncedSamples (128.0f, 48000.0)).loop (0.7f, 0.5f),
