@@ -12,9 +12,10 @@
 // ducking, Age 50 %, Broken Tap, all taps and Direct up, Mix 70 %.
 //
 // processBlockBench: reverb mode; arguments: sample rate, HQ (0/1), block length.
-// echoTimeBench: 48 kHz, blocks of 512, Delay Sync on at 120 bpm, Feedback 70 %; arguments:
-// HQ (0/1), the tempo division row (16 is "1/4", 500 ms; 0 is "32x", 64 s, four times the
-// line and more) and the mode (0 echo, 1 reverb).
+// echoTimeBench: blocks of 512, Delay Sync on at 120 bpm, Feedback 70 %; arguments: sample
+// rate (48 kHz; 192 kHz with HQ, where "32x" lies beyond 2^24 samples), HQ (0/1), the tempo
+// division row (16 is "1/4", 500 ms; 0 is "32x", 64 s, four times the line and more) and
+// the mode (0 echo, 1 reverb).
 // transportStartBench: 192 kHz with HQ, blocks of 256, echo mode; the time of the block in
 // which the host transport starts (both lines emptied); argument: the echo time (0 the
 // default 100 ms, 1 "32x" at 120 bpm, reaching beyond the line).
@@ -111,11 +112,11 @@ void processBlockBench (benchmark::State& state)
 
 void echoTimeBench (benchmark::State& state)
 {
-    constexpr double rate = 48000.0;
     constexpr int blockLength = 512;
-    const bool hq = state.range (0) != 0;
-    const auto row = (float) state.range (1);
-    const bool reverb = state.range (2) != 0;
+    const double rate = (double) state.range (0);
+    const bool hq = state.range (1) != 0;
+    const auto row = (float) state.range (2);
+    const bool reverb = state.range (3) != 0;
 
     auto processor = std::make_unique<LunaportAudioProcessor>();
     FixedTempo playHead;
@@ -185,8 +186,10 @@ BENCHMARK (processBlockBench)
     ->ComputeStatistics ("min", minimum);
 
 BENCHMARK (echoTimeBench)
-    ->ArgNames ({ "hq", "row", "reverb" })
-    ->ArgsProduct ({ { 0, 1 }, { 16, 0 }, { 0, 1 } })
+    ->ArgNames ({ "rate", "hq", "row", "reverb" })
+    ->ArgsProduct ({ { 48000 }, { 0, 1 }, { 16, 0 }, { 0, 1 } })
+    ->Args ({ 192000, 1, 16, 0 })
+    ->Args ({ 192000, 1, 0, 0 })
     ->Unit (benchmark::kMicrosecond)
     ->ComputeStatistics ("min", minimum);
 
