@@ -58,16 +58,23 @@ void setBusySettings (LunaportAudioProcessor& processor, bool hq, bool reverb, f
         setParameter (processor, index, 0.8f);
 }
 
+/** Noise at half scale, the same for every run. */
+std::vector<float> noiseOfLength (size_t length)
+{
+    std::vector<float> noise (length);
+    juce::Random random (17);
+    for (auto& x : noise)
+        x = 0.5f * (2.0f * random.nextFloat() - 1.0f);
+    return noise;
+}
+
 /** Runs a second of noise through the prepared processor so the lines hold signal (and the
     smoothers have settled), then times one block per iteration. */
 void runBlocks (benchmark::State& state, LunaportAudioProcessor& processor, double rate, int blockLength)
 {
     // Ten seconds of noise, read block after block.
     const int noiseLength = (int) rate * 10;
-    std::vector<float> noise ((size_t) noiseLength * 2);
-    juce::Random random (17);
-    for (auto& x : noise)
-        x = 0.5f * (2.0f * random.nextFloat() - 1.0f);
+    const auto noise = noiseOfLength ((size_t) noiseLength * 2);
 
     juce::AudioBuffer<float> buffer (2, blockLength);
     juce::MidiBuffer midi;
@@ -148,10 +155,7 @@ void transportStartBench (benchmark::State& state)
     }
     processor->prepareToPlay (rate, blockLength);
 
-    std::vector<float> noise ((size_t) blockLength * 2);
-    juce::Random random (17);
-    for (auto& x : noise)
-        x = 0.5f * (2.0f * random.nextFloat() - 1.0f);
+    const auto noise = noiseOfLength ((size_t) blockLength * 2);
     juce::AudioBuffer<float> buffer (2, blockLength);
     juce::MidiBuffer midi;
     auto processNextBlock = [&]

@@ -188,6 +188,24 @@ float EchoEngine::tapSixWeight (float oneMinusAge) const noexcept
 }
 
 //==============================================================================
+namespace
+{
+/** The start of EchoLine::readPointAt for four reads from four consecutive write
+    positions: `position` is first brought below the line's length (`size`); each read's
+    position, moved up by one line length when its sign is set, is truncated to `whole`
+    with the rest in `fraction`. */
+inline void readPositions (vec::Ints4& position, vec::Ints4 size, vec::Floats4 lineLength, vec::Floats4 distance,
+                           vec::Ints4& whole, vec::Floats4& fraction) noexcept
+{
+    using namespace vec;
+    position -= size & (position >= size);
+    Floats4 p = toFloat (position) - distance;
+    p += (Floats4) ((Ints4) lineLength & ((Ints4) p >> 31));
+    whole = truncate (p);
+    fraction = p - toFloat (whole);
+}
+} // namespace
+
 void EchoEngine::readSpan (const EchoLine& line, const float* distances, float gain, float* sums, int count) noexcept
 {
     using namespace vec;
@@ -204,13 +222,9 @@ void EchoEngine::readSpan (const EchoLine& line, const float* distances, float g
     Ints4 position = splat ((int32_t) line.writeIndex) + steps;
     for (int j = 0; j < count; j += 4, position += 4)
     {
-        position -= size & (position >= size);
-
-        Floats4 p = toFloat (position) - load (distances + j);
-        p += (Floats4) ((Ints4) lineLength & ((Ints4) p >> 31));
-
-        const Ints4 i = truncate (p);
-        const Floats4 f = p - toFloat (i);
+        Ints4 i;
+        Floats4 f;
+        readPositions (position, size, lineLength, load (distances + j), i, f);
 
         // Usually the four reads take consecutive pairs of samples away from both ends
         // of the line; otherwise the indices wrap and each pair is fetched on its own.
@@ -291,13 +305,9 @@ void EchoEngine::readSpanBeyondLine (const EchoLine& lineA, const EchoLine& line
     Ints4 position = splat ((int32_t) lineA.writeIndex) + steps;
     for (int j = 0; j < count; j += 4, position += 4)
     {
-        position -= size & (position >= size);
-
-        Floats4 p = toFloat (position) - load (distances + j);
-        p += (Floats4) ((Ints4) lineLength & ((Ints4) p >> 31));
-
-        const Ints4 i = truncate (p);
-        const Floats4 f = p - toFloat (i);
+        Ints4 i;
+        Floats4 f;
+        readPositions (position, size, lineLength, load (distances + j), i, f);
 
         Ints4 older = i + splat (lift - 1);
         older -= size & (older >= size);
