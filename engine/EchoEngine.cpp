@@ -354,19 +354,15 @@ int EchoEngine::chunkLength (int remaining) const noexcept
     return std::max (1, std::min ({ remaining, maxChunk, limit }));
 }
 
-EchoEngine::EchoPlan EchoEngine::planEchoReads (int count, float* distances, EchoLine::ReadPoint* points) const noexcept
+EchoEngine::EchoPlan EchoEngine::planEchoReads (const float* distances, int count, EchoLine::ReadPoint* points) const noexcept
 {
-    // The distances the delay smoother will give, exactly: the same steps on a copy.
-    auto glide = delaySmoother;
     bool finite = true;
-    float lowest = 0.0f, highest = 0.0f;
+    float lowest = distances[0], highest = distances[0];
     for (int j = 0; j < count; ++j)
     {
-        const float d = glide.step();
-        distances[j] = d;
-        finite = finite && std::isfinite (d);
-        lowest = j == 0 ? d : std::min (lowest, d);
-        highest = j == 0 ? d : std::max (highest, d);
+        finite = finite && std::isfinite (distances[j]);
+        lowest = std::min (lowest, distances[j]);
+        highest = std::max (highest, distances[j]);
     }
 
     const auto& line = echoLines[0];
@@ -381,7 +377,7 @@ EchoEngine::EchoPlan EchoEngine::planEchoReads (int count, float* distances, Ech
 
     // From one line length to 2^24 samples every position is exact: a read at d takes
     // the slots floor(d) or ceil(d) samples back and the one before, modulo the length.
-    // The run must end before the nearest of these that lies within it.
+    // The piece must end before the nearest of these that lies within it.
     if (finite && lowest >= length && highest < exactLimit && highest - lowest < length - 4.0f)
     {
         const auto first = (int64_t) lowest;
@@ -392,7 +388,7 @@ EchoEngine::EchoPlan EchoEngine::planEchoReads (int count, float* distances, Ech
     }
 
     // Anywhere else (near the line's length, beyond 2^24, while the time sweeps across the
-    // length) the positions are worked out one by one, and the run ends at the first read
+    // length) the positions are worked out one by one, and the piece ends at the first read
     // of a sample written within it.
     uint32_t position = line.writeIndex;
     for (int j = 0; j < count; ++j)
@@ -408,6 +404,54 @@ EchoEngine::EchoPlan EchoEngine::planEchoReads (int count, float* distances, Ech
             position = 0;
     }
     return { count, EchoReads::pointByPoint, highest };
+}
+
+int EchoEngine::readEcho (const float* distances, int count, float* outA, float* outB) const noexcept
+{
+    EchoLine::ReadPoint points[maxChunk];
+    const auto plan = planEchoReads (distances, count, points);
+    const int n = plan.count;
+    const int padded = (n + 3) & ~3;
+
+    // The readers take four lanes at a time; past the piece they repeat its last distance.
+    alignas (16) float piece[maxChunk + 4];
+    std::copy (distances, distances + n, piece);
+    std::fill (piece + n, piece + padded, piece[n - 1]);
+
+    const auto& line0 = echoLines[0];
+    const auto& line1 = echoLines[1];
+    switch (plan.reads)
+    {
+        case EchoReads::withinLine:
+            if (std::all_of (piece, piece + n, [&] (float d) { return d == piece[0]; }))
+            {
+                readSpanAtDistance (line0, piece[0], outA, n);
+                readSpanAtDistance (line1, piece[0], outB, n);
+            }
+            else
+            {
+                std::fill (outA, outA + padded, 0.0f);
+                std::fill (outB, outB + padded, 0.0f);
+                readSpan (line0, piece, 1.0f, outA, n);
+                readSpan (line1, piece, 1.0f, outB, n);
+            }
+            break;
+
+        case EchoReads::beyondLine:
+            readSpanBeyondLine (line0, line1, piece, plan.highest, outA, outB, n);
+            break;
+
+        case EchoReads::pointByPoint:
+            for (int j = 0; j < n; ++j)
+            {
+                outA[j] = line0.readAt (points[j]);
+                outB[j] = line1.readAt (points[j]);
+            }
+            std::fill (outA + n, outA + padded, 0.0f);
+            std::fill (outB + n, outB + padded, 0.0f);
+            break;
+    }
+    return n;
 }
 
 void EchoEngine::process (float* left, float* right, int numSamples) noexcept
@@ -600,41 +644,25 @@ int EchoEngine::processChunk (float* left, float* right, int available) noexcept
 
     // The per-sample path, run stage by stage over a short chunk: each stage takes every
     // sample of the chunk in order, so every filter, smoother and generator sees exactly
-    // the sequence it would see sample by sample.
+    // the sequence it would see sample by sample. The taps and the reverb are read for the
+    // whole chunk before anything is written (the chunk is shorter than their distances).
+    // The main echo may read what the chunk itself writes; the write path then runs in
+    // shorter pieces, each reading its echo before it writes.
     constexpr int room = maxChunk + 4;
     alignas (16) float reverbDistances[16][room];
     alignas (16) float level[room], tapLevels[4][room], feedback[room], oneMinusAge[room], echoDistance[room];
-    alignas (16) float inA[room], inB[room], dirA[room], dirB[room];
+    alignas (16) float inA[room], inB[room], dirA[room], dirB[room], filteredA[room], filteredB[room];
     alignas (16) float echoA[room], echoB[room];
     alignas (16) float taps[8][room];
-    alignas (16) float sumReverbA[room], sumReverbB[room];
+    alignas (16) float sumReverbA[room], sumReverbB[room], reverbBandA[room], reverbBandB[room];
     alignas (16) float bandA[room], bandB[room], satA[room], satB[room], wetA[room], wetB[room];
     alignas (16) float dither[4][room];
-    EchoLine::ReadPoint echoPoints[maxChunk];
 
     auto& line0 = echoLines[0];
     auto& line1 = echoLines[1];
 
-    // The main echo feeds the taps in Echo Only and the lines in echo mode; otherwise it
-    // is not read. When it is, its reads may shorten the chunk; the delay smoother has then
-    // already taken the chunk's steps.
-    int count = chunkLength (available);
-    EchoPlan echo;
-    if (echoTimeActive && (! reverbMode || echoOnly))
-    {
-        echo = planEchoReads (count, echoDistance, echoPoints);
-        count = echo.count;
-        delaySmoother.current = echoDistance[count - 1];
-    }
-    else
-    {
-        for (int j = 0; j < count; ++j)
-            echoDistance[j] = delaySmoother.step();
-    }
-
+    const int count = chunkLength (available);
     const int padded = (count + 3) & ~3;
-    for (int j = count; j < padded; ++j)
-        echoDistance[j] = echoDistance[count - 1];
 
     modulateReverb (reverbDistances, count);
 
@@ -650,6 +678,7 @@ int EchoEngine::processChunk (float* left, float* right, int available) noexcept
         tapLevels[3][j] = tapLevelSmoothers[3].step();
         feedback[j] = feedbackSmoother.step();
         oneMinusAge[j] = ageSmoother.step();
+        echoDistance[j] = delaySmoother.step();
 
         const float mono = (left[j] + right[j]) * 0.5f;
         float xA = fullStereo ? left[j] : mono;
@@ -665,54 +694,110 @@ int EchoEngine::processChunk (float* left, float* right, int available) noexcept
         dirA[j] = inA[j] * dir;
         dirB[j] = inB[j] * dir;
     }
+    // Later stages take four lanes at a time, also past the end of a piece of the chunk.
+    for (int j = count; j < count + 3; ++j)
+        oneMinusAge[j] = 0.0f;
 
-    // Every read of the chunk, before any write: main echo, taps, reverb. Every lane up to
-    // the padded length gets a value, as later stages take four at a time.
-    switch (echo.reads)
-    {
-        case EchoReads::none:
-            std::fill (echoA, echoA + padded, 0.0f);
-            std::fill (echoB, echoB + padded, 0.0f);
-            break;
+    // The taps, unless Echo Only takes them from the main echo.
+    if (! echoOnly)
+        for (size_t k = 0; k < 8; ++k)
+            readSpanAtDistance (k % 2 == 0 ? line0 : line1, tapDelays[k], taps[k], count);
 
-        case EchoReads::withinLine:
-            if (std::all_of (echoDistance, echoDistance + count, [&] (float d) { return d == echoDistance[0]; }))
-            {
-                readSpanAtDistance (line0, echoDistance[0], echoA, count);
-                readSpanAtDistance (line1, echoDistance[0], echoB, count);
-            }
-            else
-            {
-                std::fill (echoA, echoA + padded, 0.0f);
-                std::fill (echoB, echoB + padded, 0.0f);
-                readSpan (line0, echoDistance, 1.0f, echoA, count);
-                readSpan (line1, echoDistance, 1.0f, echoB, count);
-            }
-            break;
-
-        case EchoReads::beyondLine:
-            readSpanBeyondLine (line0, line1, echoDistance, echo.highest, echoA, echoB, count);
-            break;
-
-        case EchoReads::pointByPoint:
-            for (int j = 0; j < count; ++j)
-            {
-                echoA[j] = line0.readAt (echoPoints[j]);
-                echoB[j] = line1.readAt (echoPoints[j]);
-            }
-            std::fill (echoA + count, echoA + padded, 0.0f);
-            std::fill (echoB + count, echoB + padded, 0.0f);
-            break;
-    }
-
+    // The reverb reads and their band (282..4022 Hz), the input filter.
+    std::fill (sumReverbA, sumReverbA + padded, 0.0f);
+    std::fill (sumReverbB, sumReverbB + padded, 0.0f);
     for (size_t k = 0; k < 8; ++k)
     {
-        const bool odd = k % 2 == 0; // taps 1, 3, 5, 7 (left line)
+        readSpan (line0, reverbDistances[2 * k], reverbTapGain, sumReverbA, count);
+        readSpan (line1, reverbDistances[2 * k + 1], reverbTapGain, sumReverbB, count);
+    }
+    for (int j = 0; j < count; ++j)
+    {
+        const float loA = reverbLowFilters[0].tick (sumReverbA[j]);
+        reverbBandA[j] = reverbHighFilters[0].tick (sumReverbA[j] - loA);
+        const float loB = reverbLowFilters[1].tick (sumReverbB[j]);
+        reverbBandB[j] = reverbHighFilters[1].tick (sumReverbB[j] - loB);
+        filteredA[j] = inputFilters[0].tick (inA[j]);
+        filteredB[j] = inputFilters[1].tick (inB[j]);
+    }
+
+    // The write path, piece by piece. The main echo feeds the taps in Echo Only and the
+    // lines in echo mode; otherwise it is not read.
+    const bool echoRead = echoTimeActive && (! reverbMode || echoOnly);
+    for (int start = 0; start < count;)
+    {
+        int n = count - start;
+        if (echoRead)
+            n = readEcho (echoDistance + start, n, echoA + start, echoB + start);
+        else
+        {
+            std::fill (echoA + start, echoA + count, 0.0f);
+            std::fill (echoB + start, echoB + count, 0.0f);
+        }
+        const int end = start + n;
+        const int paddedEnd = start + ((n + 3) & ~3);
+
+        // Input filter plus feedback, up to the anti-alias cascade.
+        for (int j = start; j < end; ++j)
+        {
+            bandA[j] = filteredA[j] + feedback[j] * (reverbMode ? reverbBandA[j] : echoA[j]);
+            bandB[j] = filteredB[j] + feedback[j] * (reverbMode ? reverbBandB[j] : echoB[j]);
+        }
+
+        antiAliasPair.process (bandA + start, bandB + start, n);
+
+        // LF and HF Cut, the meter, the saturation low-pass and the dither, two values
+        // per line and sample, line 0 first.
+        for (int j = start; j < end; ++j)
+        {
+            const float loA = lowCutFilters[0].tick (bandA[j]);
+            const float cutA = highCutFilters[0].tick (bandA[j] - loA);
+            const float loB = lowCutFilters[1].tick (bandB[j]);
+            const float cutB = highCutFilters[1].tick (bandB[j] - loB);
+            stepMeter (cutA + cutB);
+            satA[j] = saturationFilters[0].tick (cutA);
+            satB[j] = saturationFilters[1].tick (cutB);
+
+            dither[0][j] = ditherRandom.nextFloat();
+            dither[1][j] = ditherRandom.nextFloat();
+            dither[2][j] = ditherRandom.nextFloat();
+            dither[3][j] = ditherRandom.nextFloat();
+        }
+        for (int j = end; j < paddedEnd; ++j)
+        {
+            satA[j] = satB[j] = 0.0f;
+            dither[0][j] = dither[1][j] = dither[2][j] = dither[3][j] = 0.0f;
+        }
+
+        // Saturator, quantiser with Age, reconstruction, write.
+        for (int j = start; j < paddedEnd; j += 4)
+        {
+            const Floats4 ai = load (oneMinusAge + j);
+            const Floats4 sA = saturate (load (satA + j));
+            const Floats4 sB = saturate (load (satB + j));
+            store (satA + j, ageQuantise (sA, load (dither[0] + j), load (dither[1] + j), ai));
+            store (satB + j, ageQuantise (sB, load (dither[2] + j), load (dither[3] + j), ai));
+        }
+
+        reconstructionPair.process (satA + start, satB + start, n);
+
+        for (int j = start; j < end; ++j)
+        {
+            line0.write (satA[j]);
+            line1.write (satB[j]);
+        }
+        start = end;
+    }
+    std::fill (echoA + count, echoA + padded, 0.0f);
+    std::fill (echoB + count, echoB + padded, 0.0f);
+
+    // The tap gains (tap 6 follows Age with Broken Tap on), the tap mix, the output shelf
+    // and the Dry-Mix switch.
+    for (size_t k = 0; k < 8; ++k)
+    {
         float* tap = taps[k];
         if (echoOnly)
-            std::copy (odd ? echoA : echoB, (odd ? echoA : echoB) + padded, tap);
-        else
-            readSpanAtDistance (odd ? line0 : line1, tapDelays[k], tap, count);
+            std::copy (k % 2 == 0 ? echoA : echoB, (k % 2 == 0 ? echoA : echoB) + padded, tap);
 
         if (k == 5)
             for (int j = 0; j < count; ++j)
@@ -722,29 +807,9 @@ int EchoEngine::processChunk (float* left, float* right, int available) noexcept
                 store (tap + j, splat (tapGains[k]) * load (tap + j));
     }
 
-    std::fill (sumReverbA, sumReverbA + padded, 0.0f);
-    std::fill (sumReverbB, sumReverbB + padded, 0.0f);
-    for (size_t k = 0; k < 8; ++k)
-    {
-        readSpan (line0, reverbDistances[2 * k], reverbTapGain, sumReverbA, count);
-        readSpan (line1, reverbDistances[2 * k + 1], reverbTapGain, sumReverbB, count);
-    }
-
-    // Reverb band (282..4022 Hz), the feedback source and the write path up to the
-    // anti-alias cascade (input filter plus feedback); beside them, independent of the
-    // lines' new values, the tap mix, the output shelf and the Dry-Mix switch.
     const float wetGate = dryMixOn ? 1.0f : 0.0f;
     for (int j = 0; j < count; ++j)
     {
-        const float loA = reverbLowFilters[0].tick (sumReverbA[j]);
-        const float bA = reverbHighFilters[0].tick (sumReverbA[j] - loA);
-        const float loB = reverbLowFilters[1].tick (sumReverbB[j]);
-        const float bB = reverbHighFilters[1].tick (sumReverbB[j] - loB);
-        const float sourceA = reverbMode ? bA : echoA[j];
-        const float sourceB = reverbMode ? bB : echoB[j];
-        bandA[j] = inputFilters[0].tick (inA[j]) + feedback[j] * sourceA;
-        bandB[j] = inputFilters[1].tick (inB[j]) + feedback[j] * sourceB;
-
         const float sumA = taps[0][j] * tapLevels[0][j] + taps[2][j] * tapLevels[1][j] + taps[4][j] * tapLevels[2][j] + taps[6][j] * tapLevels[3][j];
         const float sumB = taps[1][j] * tapLevels[0][j] + taps[3][j] * tapLevels[1][j] + taps[5][j] * tapLevels[2][j] + taps[7][j] * tapLevels[3][j];
         wetA[j] = outputShelves[0].tick (sumA) * wetGate;
@@ -755,52 +820,11 @@ int EchoEngine::processChunk (float* left, float* right, int available) noexcept
     if (duckingOn)
         orvanta::TQ_EasyComp::processPair (duckers[0], dirA, wetA, duckers[1], dirB, wetB, count);
 
-    antiAliasPair.process (bandA, bandB, count);
-
-    // LF and HF Cut, the meter, the saturation low-pass; beside them the output (direct
-    // plus the wet signal through the 5 Hz DC filter's residue) and the dither, two values
-    // per line and sample, line 0 first.
+    // The output: direct plus the wet signal through the 5 Hz DC filter's residue.
     for (int j = 0; j < count; ++j)
     {
-        const float loA = lowCutFilters[0].tick (bandA[j]);
-        const float cutA = highCutFilters[0].tick (bandA[j] - loA);
-        const float loB = lowCutFilters[1].tick (bandB[j]);
-        const float cutB = highCutFilters[1].tick (bandB[j] - loB);
-        stepMeter (cutA + cutB);
-        satA[j] = saturationFilters[0].tick (cutA);
-        satB[j] = saturationFilters[1].tick (cutB);
-
         left[j] = dirA[j] + (wetA[j] - dcFilters[0].tick (wetA[j]));
         right[j] = dirB[j] + (wetB[j] - dcFilters[1].tick (wetB[j]));
-
-        dither[0][j] = ditherRandom.nextFloat();
-        dither[1][j] = ditherRandom.nextFloat();
-        dither[2][j] = ditherRandom.nextFloat();
-        dither[3][j] = ditherRandom.nextFloat();
-    }
-    for (int j = count; j < padded; ++j)
-    {
-        satA[j] = satB[j] = 0.0f;
-        dither[0][j] = dither[1][j] = dither[2][j] = dither[3][j] = 0.0f;
-        oneMinusAge[j] = 0.0f;
-    }
-
-    // Saturator, quantiser with Age, reconstruction, write.
-    for (int j = 0; j < padded; j += 4)
-    {
-        const Floats4 ai = load (oneMinusAge + j);
-        const Floats4 sA = saturate (load (satA + j));
-        const Floats4 sB = saturate (load (satB + j));
-        store (satA + j, ageQuantise (sA, load (dither[0] + j), load (dither[1] + j), ai));
-        store (satB + j, ageQuantise (sB, load (dither[2] + j), load (dither[3] + j), ai));
-    }
-
-    reconstructionPair.process (satA, satB, count);
-
-    for (int j = 0; j < count; ++j)
-    {
-        line0.write (satA[j]);
-        line1.write (satB[j]);
     }
     return count;
 }

@@ -171,7 +171,8 @@ struct EchoEngine
 
     /** Longest run of samples, up to `remaining` and `maxChunk`, that the taps and the
         reverb allow the engine to process stage by stage: no tap or reverb read inside it
-        may reach a sample written inside it. The main echo may shorten it further. */
+        may reach a sample written inside it. (The main echo may split the chunk's write
+        path into shorter pieces.) */
     int chunkLength (int remaining) const noexcept;
 
     static constexpr int maxChunk = 64;
@@ -181,27 +182,30 @@ struct EchoEngine
     static float wholeSamplesPerMs (double rate) noexcept;
 
 private:
-    /** How the main echo is read over a chunk. */
+    /** How the main echo is read over a piece of a chunk. */
     enum class EchoReads
     {
-        none,         // not needed: zeros
         withinLine,   // every distance inside the line
         beyondLine,   // every distance at least one line length, below 2^24
-        pointByPoint  // read at the positions the plan worked out one by one
+        pointByPoint  // at the positions the plan worked out one by one
     };
 
     struct EchoPlan
     {
         int count = 0;
-        EchoReads reads = EchoReads::none;
+        EchoReads reads = EchoReads::withinLine;
         float highest = 0.0f;
     };
 
-    /** Steps a copy of the delay smoother over up to `count` samples into `distances` and
-        works out how many of them may run as one chunk: no main echo read may take a
-        sample written within the chunk. For pointByPoint `points` receives the read
-        positions of the chunk. */
-    EchoPlan planEchoReads (int count, float* distances, EchoLine::ReadPoint* points) const noexcept;
+    /** How many of the next `count` samples, at the main echo's `distances`, may read
+        the echo before any of them is written: no read may take a sample written within
+        them. For pointByPoint `points` receives their read positions. */
+    EchoPlan planEchoReads (const float* distances, int count, EchoLine::ReadPoint* points) const noexcept;
+
+    /** Reads the main echo of both lines for as many of the next `count` samples as may
+        be read before any of them is written (at least one); returns how many. The
+        outputs get a value in every lane up to that number rounded up to four. */
+    int readEcho (const float* distances, int count, float* outA, float* outB) const noexcept;
 
     /** How far back, in samples, any read of the next block may take a sample from the
         lines (the whole length when the echo reaches beyond it). */
