@@ -12,10 +12,11 @@
 // ducking, Age 50 %, Broken Tap, all taps and Direct up, Mix 70 %.
 //
 // processBlockBench: reverb mode; arguments: sample rate, HQ (0/1), block length.
-// echoTimeBench: blocks of 512, Delay Sync on at 120 bpm, Feedback 70 %; arguments: sample
-// rate (48 kHz; 192 kHz with HQ, where "32x" lies beyond 2^24 samples), HQ (0/1), the tempo
-// division row (16 is "1/4", 500 ms; 0 is "32x", 64 s, four times the line and more) and
-// the mode (0 echo, 1 reverb).
+// echoTimeBench: blocks of 512, Delay Sync on, Feedback 70 %; arguments: sample rate
+// (48 kHz; 192 kHz with HQ, where "32x" lies beyond 2^24 samples), HQ (0/1), the tempo
+// division row (16 is "1/4", 500 ms at 120 bpm; 0 is "32x", 64 s, four times the line and
+// more; 2 is "8x", exactly the line's 15 s at 128 bpm, where the echo reads back less than
+// a chunk), the mode (0 echo, 1 reverb) and the tempo.
 // transportStartBench: 192 kHz with HQ, blocks of 256, echo mode; the time of the block in
 // which the host transport starts (both lines emptied); argument: the echo time (0 the
 // default 100 ms, 1 "32x" at 120 bpm, reaching beyond the line).
@@ -30,15 +31,16 @@ void setParameter (LunaportAudioProcessor& processor, int index, float value)
     processor.floatParameters[(size_t) index]->setValueNotifyingHost (value);
 }
 
-/** A play head at 120 bpm. */
+/** A play head at a fixed tempo. */
 struct FixedTempo final : juce::AudioPlayHead
 {
+    double bpm = 120.0;
     bool playing = false;
 
     juce::Optional<PositionInfo> getPosition() const override
     {
         PositionInfo info;
-        info.setBpm (120.0);
+        info.setBpm (bpm);
         info.setIsPlaying (playing);
         return info;
     }
@@ -127,6 +129,7 @@ void echoTimeBench (benchmark::State& state)
 
     auto processor = std::make_unique<LunaportAudioProcessor>();
     FixedTempo playHead;
+    playHead.bpm = (double) state.range (4);
     processor->setPlayHead (&playHead);
     setBusySettings (*processor, hq, reverb, 0.7f);
     setParameter (*processor, ParamIndex::kSYNC, 1.0f);
@@ -190,10 +193,12 @@ BENCHMARK (processBlockBench)
     ->ComputeStatistics ("min", minimum);
 
 BENCHMARK (echoTimeBench)
-    ->ArgNames ({ "rate", "hq", "row", "reverb" })
-    ->ArgsProduct ({ { 48000 }, { 0, 1 }, { 16, 0 }, { 0, 1 } })
-    ->Args ({ 192000, 1, 16, 0 })
-    ->Args ({ 192000, 1, 0, 0 })
+    ->ArgNames ({ "rate", "hq", "row", "reverb", "bpm" })
+    ->ArgsProduct ({ { 48000 }, { 0, 1 }, { 16, 0 }, { 0, 1 }, { 120 } })
+    ->Args ({ 192000, 1, 16, 0, 120 })
+    ->Args ({ 192000, 1, 0, 0, 120 })
+    ->Args ({ 48000, 0, 2, 0, 128 })
+    ->Args ({ 48000, 1, 2, 0, 128 })
     ->Unit (benchmark::kMicrosecond)
     ->ComputeStatistics ("min", minimum);
 
