@@ -153,36 +153,10 @@ void EchoEngine::stepMeter (float x) noexcept
         meterEnvelope = 0.0f;
 }
 
-float EchoEngine::quantiserLevel (float y) noexcept
-{
-    float n = std::floor (y);
-    if (y - n >= 0.5f)
-        n = std::ceil (y);
-    if (n > 2047.0f)
-        n = 2047.0f;
-    if (n < -2046.0f)
-        n = -2047.0f;
-    return n;
-}
-
-float EchoEngine::saturate (OnePoleLowpass& lowpass, float band) noexcept
-{
-    return 2.0f * fastmath::tanh (lowpass.tick (band) * 0.5f);
-}
-
-float EchoEngine::ageQuantise (float sat, float r1, float r2, float oneMinusAge) noexcept
-{
-    // The dither is always positive: 0 to just under two steps.
-    const float y = ((r1 + r2) * 2.0f * 0.000244140625f + sat) * 2047.0f;
-    const float q = quantiserLevel (y) / 2047.0f;
-    return q * oneMinusAge + sat * (1.0f - oneMinusAge);
-}
-
-vec::Floats4 EchoEngine::ageQuantise (vec::Floats4 sat, vec::Floats4 r1, vec::Floats4 r2, vec::Floats4 oneMinusAge) noexcept
+vec::Floats4 EchoEngine::quantiserLevels (vec::Floats4 y) noexcept
 {
     using namespace vec;
     const Floats4 one = splat (1.0f);
-    const Floats4 y = ((r1 + r2) * splat (2.0f) * splat (0.000244140625f) + sat) * splat (2047.0f);
 
     // floor by truncation (|y| stays far below 2^23), then halves round upward: ceil is
     // floor + 1 whenever the fraction is at least one half.
@@ -190,10 +164,22 @@ vec::Floats4 EchoEngine::ageQuantise (vec::Floats4 sat, vec::Floats4 r1, vec::Fl
     n -= select (n > y, one, splat (0.0f));
     n += select (y - n >= splat (0.5f), one, splat (0.0f));
     n = select (n > splat (2047.0f), splat (2047.0f), n);
-    n = select (n < splat (-2046.0f), splat (-2047.0f), n);
+    return select (n < splat (-2046.0f), splat (-2047.0f), n);
+}
 
-    const Floats4 q = n / splat (2047.0f);
-    return q * oneMinusAge + sat * (one - oneMinusAge);
+vec::Floats4 EchoEngine::saturate (vec::Floats4 lowpassed) noexcept
+{
+    using namespace vec;
+    return splat (2.0f) * fastmath::tanh (lowpassed * splat (0.5f));
+}
+
+vec::Floats4 EchoEngine::ageQuantise (vec::Floats4 sat, vec::Floats4 r1, vec::Floats4 r2, vec::Floats4 oneMinusAge) noexcept
+{
+    using namespace vec;
+    // The dither is always positive: 0 to just under two steps.
+    const Floats4 y = ((r1 + r2) * splat (2.0f) * splat (0.000244140625f) + sat) * splat (2047.0f);
+    const Floats4 q = quantiserLevels (y) / splat (2047.0f);
+    return q * oneMinusAge + sat * (splat (1.0f) - oneMinusAge);
 }
 
 float EchoEngine::tapSixWeight (float oneMinusAge) const noexcept
@@ -202,6 +188,24 @@ float EchoEngine::tapSixWeight (float oneMinusAge) const noexcept
 }
 
 //==============================================================================
+namespace
+{
+/** The start of EchoLine::readPointAt for four reads from four consecutive write
+    positions: `position` is first brought below the line's length (`size`); each read's
+    position, moved up by one line length when its sign is set, is truncated to `whole`
+    with the rest in `fraction`. */
+inline void readPositions (vec::Ints4& position, vec::Ints4 size, vec::Floats4 lineLength, vec::Floats4 distance,
+                           vec::Ints4& whole, vec::Floats4& fraction) noexcept
+{
+    using namespace vec;
+    position -= size & (position >= size);
+    Floats4 p = toFloat (position) - distance;
+    p += (Floats4) ((Ints4) lineLength & ((Ints4) p >> 31));
+    whole = truncate (p);
+    fraction = p - toFloat (whole);
+}
+} // namespace
+
 void EchoEngine::readSpan (const EchoLine& line, const float* distances, float gain, float* sums, int count) noexcept
 {
     using namespace vec;
@@ -218,13 +222,9 @@ void EchoEngine::readSpan (const EchoLine& line, const float* distances, float g
     Ints4 position = splat ((int32_t) line.writeIndex) + steps;
     for (int j = 0; j < count; j += 4, position += 4)
     {
-        position -= size & (position >= size);
-
-        Floats4 p = toFloat (position) - load (distances + j);
-        p += (Floats4) ((Ints4) lineLength & ((Ints4) p >> 31));
-
-        const Ints4 i = truncate (p);
-        const Floats4 f = p - toFloat (i);
+        Ints4 i;
+        Floats4 f;
+        readPositions (position, size, lineLength, load (distances + j), i, f);
 
         // Usually the four reads take consecutive pairs of samples away from both ends
         // of the line; otherwise the indices wrap and each pair is fetched on its own.
@@ -282,6 +282,61 @@ void EchoEngine::readSpanAtDistance (const EchoLine& line, float distance, float
     readSpan (line, distances, 1.0f, out, count);
 }
 
+void EchoEngine::readSpanBeyondLine (const EchoLine& lineA, const EchoLine& lineB, const float* distances, float highest,
+                                     float* outA, float* outB, int count) noexcept
+{
+    using namespace vec;
+
+    // The arithmetic of EchoLine::readPointAt, four samples at a time. Below 2^24 every
+    // position here is exact: position - d is negative, a whole line length brings it to
+    // position - (d - length), which lies between -(d - length) and the position, and the
+    // slots are the truncated position (and the one before it) taken modulo the length.
+    // Lifted by a multiple of the length that makes the older slot of the farthest read
+    // non-negative, both slots are at most two lengths too high.
+    const int32_t length = (int32_t) lineA.length;
+    const Floats4 lineLength = splat ((float) length);
+    const Ints4 size = splat (length);
+    const Ints4 steps { 0, 1, 2, 3 };
+    const auto needed = (int64_t) std::ceil (highest) - length + 1;
+    const auto lift = (int32_t) ((needed + length - 1) / length * length);
+    const float* samplesA = lineA.samples.data();
+    const float* samplesB = lineB.samples.data();
+
+    Ints4 position = splat ((int32_t) lineA.writeIndex) + steps;
+    for (int j = 0; j < count; j += 4, position += 4)
+    {
+        Ints4 i;
+        Floats4 f;
+        readPositions (position, size, lineLength, load (distances + j), i, f);
+
+        Ints4 older = i + splat (lift - 1);
+        older -= size & (older >= size);
+        older -= size & (older >= size);
+
+        Floats4 olderA, newerA, olderB, newerB;
+        const int32_t first = older[0];
+        if (allTrue (older == splat (first) + steps) && first + 4 < length)
+        {
+            olderA = load (samplesA + first);
+            newerA = load (samplesA + first + 1);
+            olderB = load (samplesB + first);
+            newerB = load (samplesB + first + 1);
+        }
+        else
+        {
+            Ints4 newer = older + splat (1);
+            newer -= size & (newer >= size);
+            olderA = Floats4 { samplesA[older[0]], samplesA[older[1]], samplesA[older[2]], samplesA[older[3]] };
+            newerA = Floats4 { samplesA[newer[0]], samplesA[newer[1]], samplesA[newer[2]], samplesA[newer[3]] };
+            olderB = Floats4 { samplesB[older[0]], samplesB[older[1]], samplesB[older[2]], samplesB[older[3]] };
+            newerB = Floats4 { samplesB[newer[0]], samplesB[newer[1]], samplesB[newer[2]], samplesB[newer[3]] };
+        }
+        const Floats4 g = splat (1.0f) - f;
+        store (outA + j, g * olderA + f * newerA);
+        store (outB + j, g * olderB + f * newerB);
+    }
+}
+
 int EchoEngine::chunkLength (int remaining) const noexcept
 {
     // Inside a chunk every read happens before any write, so no read may reach back to a
@@ -295,18 +350,108 @@ int EchoEngine::chunkLength (int remaining) const noexcept
 
     nearest = std::min (nearest, (float) (reverbBaseA[0] * sampleRate * 0.001));
 
-    if (echoTimeActive)
-    {
-        const float lowest = std::min (delaySmoother.current, delaySmoother.target);
-        const float highest = std::max (delaySmoother.current, delaySmoother.target);
-        // Reads near or beyond the line's length wrap around onto recent samples.
-        if (! (highest < (float) echoLines[0].length - (float) (4 * maxChunk)))
-            return 1;
-        nearest = std::min (nearest, lowest);
-    }
-
     const int limit = nearest >= 2.0f ? (int) nearest - 1 : 1;
     return std::max (1, std::min ({ remaining, maxChunk, limit }));
+}
+
+EchoEngine::EchoPlan EchoEngine::planEchoReads (const float* distances, int count, EchoLine::ReadPoint* points) const noexcept
+{
+    bool finite = true;
+    float lowest = distances[0], highest = distances[0];
+    for (int j = 0; j < count; ++j)
+    {
+        finite = finite && std::isfinite (distances[j]);
+        lowest = std::min (lowest, distances[j]);
+        highest = std::max (highest, distances[j]);
+    }
+
+    const auto& line = echoLines[0];
+    const auto size = (int64_t) line.length;
+    const auto length = (float) line.length;
+    constexpr float exactLimit = 16777216.0f;
+
+    // Inside the line a read at distance d takes slots at least d - 1 samples back (the
+    // read position rounds by less than a sample).
+    if (finite && lowest >= 3.0f && highest < length - 2.0f)
+        return { std::min (count, (int) lowest - 2), EchoReads::withinLine, highest };
+
+    // From one line length to 2^24 samples every position is exact: a read at d takes
+    // the slots floor(d) or ceil(d) samples back and the one before, modulo the length.
+    // The piece must end before the nearest of these that lies within it.
+    if (finite && lowest >= length && highest < exactLimit && highest - lowest < length - 4.0f)
+    {
+        const auto first = (int64_t) lowest;
+        const auto last = (int64_t) std::ceil (highest) + 1;
+        const auto start = first % size;
+        const auto nearestBack = start == 0 || start + (last - first) > size ? 1 : start;
+        return { (int) std::min ((int64_t) count, nearestBack), EchoReads::beyondLine, highest };
+    }
+
+    // Anywhere else (near the line's length, beyond 2^24, while the time sweeps across the
+    // length) the positions are worked out one by one, and the piece ends at the first read
+    // of a sample written within it.
+    uint32_t position = line.writeIndex;
+    for (int j = 0; j < count; ++j)
+    {
+        const auto point = line.readPointAt (position, distances[j]);
+        const auto back = [&] (uint32_t slot) { return position >= slot ? position - slot : position + line.length - slot; };
+        const auto olderBack = back (point.older), newerBack = back (point.newer);
+        if ((olderBack >= 1 && olderBack <= (uint32_t) j) || (newerBack >= 1 && newerBack <= (uint32_t) j))
+            return { j, EchoReads::pointByPoint, highest };
+
+        points[j] = point;
+        if (++position >= line.length)
+            position = 0;
+    }
+    return { count, EchoReads::pointByPoint, highest };
+}
+
+int EchoEngine::readEcho (const float* distances, int count, float* outA, float* outB) const noexcept
+{
+    EchoLine::ReadPoint points[maxChunk];
+    const auto plan = planEchoReads (distances, count, points);
+    const int n = plan.count;
+    const int padded = (n + 3) & ~3;
+
+    // The readers take four lanes at a time; past the piece they repeat its last distance.
+    alignas (16) float piece[maxChunk + 4];
+    std::copy (distances, distances + n, piece);
+    std::fill (piece + n, piece + padded, piece[n - 1]);
+
+    const auto& line0 = echoLines[0];
+    const auto& line1 = echoLines[1];
+    switch (plan.reads)
+    {
+        case EchoReads::withinLine:
+            if (std::all_of (piece, piece + n, [&] (float d) { return d == piece[0]; }))
+            {
+                readSpanAtDistance (line0, piece[0], outA, n);
+                readSpanAtDistance (line1, piece[0], outB, n);
+            }
+            else
+            {
+                std::fill (outA, outA + padded, 0.0f);
+                std::fill (outB, outB + padded, 0.0f);
+                readSpan (line0, piece, 1.0f, outA, n);
+                readSpan (line1, piece, 1.0f, outB, n);
+            }
+            break;
+
+        case EchoReads::beyondLine:
+            readSpanBeyondLine (line0, line1, piece, plan.highest, outA, outB, n);
+            break;
+
+        case EchoReads::pointByPoint:
+            for (int j = 0; j < n; ++j)
+            {
+                outA[j] = line0.readAt (points[j]);
+                outB[j] = line1.readAt (points[j]);
+            }
+            std::fill (outA + n, outA + padded, 0.0f);
+            std::fill (outB + n, outB + padded, 0.0f);
+            break;
+    }
+    return n;
 }
 
 void EchoEngine::process (float* left, float* right, int numSamples) noexcept
@@ -314,14 +459,44 @@ void EchoEngine::process (float* left, float* right, int numSamples) noexcept
     if (echoLines[0].length == 0 || echoLines[1].length == 0)
         return;
 
+    // After the lines were emptied, zeros go only where this block's reads may reach.
+    const auto start = echoLines[0].writeIndex;
+    const auto reach = readReach();
+    for (auto& line : echoLines)
+        line.zeroWithin (reach, numSamples);
+
     for (int done = 0; done < numSamples;)
-    {
-        const int count = chunkLength (numSamples - done);
-        processChunk (left + done, right + done, count);
-        done += count;
-    }
+        done += processChunk (left + done, right + done, numSamples - done);
+
+    for (auto& line : echoLines)
+        line.wrote (start, numSamples);
 
     meterLevel.store (meterEnvelope, std::memory_order_relaxed);
+}
+
+uint32_t EchoEngine::readReach() const noexcept
+{
+    // The reverb reads go out to their base plus the 8 ms of modulation.
+    float farthestMs = 0.0f;
+    for (size_t k = 0; k < reverbBaseA.size(); ++k)
+        farthestMs = std::max ({ farthestMs, reverbBaseA[k] + 8.0f, reverbBaseB[k] });
+    float farthest = (float) (farthestMs * sampleRate * 0.001);
+
+    if (! echoOnly)
+        for (float distance : tapDelays)
+            farthest = std::max (farthest, distance);
+
+    // The echo time moves between its current value and its target.
+    if (echoTimeActive && (! reverbMode || echoOnly))
+    {
+        if (! (std::isfinite (delaySmoother.current) && std::isfinite (delaySmoother.target)))
+            return echoLines[0].length;
+        farthest = std::max ({ farthest, delaySmoother.current, delaySmoother.target });
+    }
+
+    // A read takes the slot before its rounded position: two more, and one for rounding.
+    const auto length = echoLines[0].length;
+    return farthest < (float) length - 4.0f ? (uint32_t) farthest + 3 : length;
 }
 
 float EchoEngine::wholeSamplesPerMs (double rate) noexcept
@@ -463,26 +638,31 @@ void EchoEngine::modulateReverb (float (*distances)[maxChunk + 4], int count) no
     }
 }
 
-void EchoEngine::processChunk (float* left, float* right, int count) noexcept
+int EchoEngine::processChunk (float* left, float* right, int available) noexcept
 {
     using namespace vec;
 
     // The per-sample path, run stage by stage over a short chunk: each stage takes every
     // sample of the chunk in order, so every filter, smoother and generator sees exactly
-    // the sequence it would see sample by sample.
+    // the sequence it would see sample by sample. The taps and the reverb are read for the
+    // whole chunk before anything is written (the chunk is shorter than their distances).
+    // The main echo may read what the chunk itself writes; the write path then runs in
+    // shorter pieces, each reading its echo before it writes.
     constexpr int room = maxChunk + 4;
     alignas (16) float reverbDistances[16][room];
     alignas (16) float level[room], tapLevels[4][room], feedback[room], oneMinusAge[room], echoDistance[room];
-    alignas (16) float inA[room], inB[room], dirA[room], dirB[room];
+    alignas (16) float inA[room], inB[room], dirA[room], dirB[room], filteredA[room], filteredB[room];
     alignas (16) float echoA[room], echoB[room];
     alignas (16) float taps[8][room];
-    alignas (16) float sumReverbA[room], sumReverbB[room];
+    alignas (16) float sumReverbA[room], sumReverbB[room], reverbBandA[room], reverbBandB[room];
     alignas (16) float bandA[room], bandB[room], satA[room], satB[room], wetA[room], wetB[room];
     alignas (16) float dither[4][room];
 
-    const int padded = (count + 3) & ~3;
     auto& line0 = echoLines[0];
     auto& line1 = echoLines[1];
+
+    const int count = chunkLength (available);
+    const int padded = (count + 3) & ~3;
 
     modulateReverb (reverbDistances, count);
 
@@ -514,42 +694,110 @@ void EchoEngine::processChunk (float* left, float* right, int count) noexcept
         dirA[j] = inA[j] * dir;
         dirB[j] = inB[j] * dir;
     }
-    for (int j = count; j < padded; ++j)
-        echoDistance[j] = echoDistance[count - 1];
+    // Later stages take four lanes at a time, also past the end of a piece of the chunk.
+    for (int j = count; j < count + 3; ++j)
+        oneMinusAge[j] = 0.0f;
 
-    // Every read of the chunk, before any write: main echo, taps, reverb. The main echo
-    // feeds the taps in Echo Only and the lines in echo mode; otherwise it is not needed.
-    if (! echoTimeActive || (reverbMode && ! echoOnly))
-    {
-        std::fill (echoA, echoA + padded, 0.0f);
-        std::fill (echoB, echoB + padded, 0.0f);
-    }
-    else if (count == 1)
-    {
-        echoA[0] = line0.readFractional (echoDistance[0]);
-        echoB[0] = line1.readFractional (echoDistance[0]);
-    }
-    else if (echoDistance[0] == echoDistance[count - 1] && std::all_of (echoDistance, echoDistance + count, [&] (float d) { return d == echoDistance[0]; }))
-    {
-        readSpanAtDistance (line0, echoDistance[0], echoA, count);
-        readSpanAtDistance (line1, echoDistance[0], echoB, count);
-    }
-    else
-    {
-        std::fill (echoA, echoA + padded, 0.0f);
-        std::fill (echoB, echoB + padded, 0.0f);
-        readSpan (line0, echoDistance, 1.0f, echoA, count);
-        readSpan (line1, echoDistance, 1.0f, echoB, count);
-    }
+    // The taps, unless Echo Only takes them from the main echo.
+    if (! echoOnly)
+        for (size_t k = 0; k < 8; ++k)
+            readSpanAtDistance (k % 2 == 0 ? line0 : line1, tapDelays[k], taps[k], count);
 
+    // The reverb reads and their band (282..4022 Hz), the input filter.
+    std::fill (sumReverbA, sumReverbA + padded, 0.0f);
+    std::fill (sumReverbB, sumReverbB + padded, 0.0f);
     for (size_t k = 0; k < 8; ++k)
     {
-        const bool odd = k % 2 == 0; // taps 1, 3, 5, 7 (left line)
+        readSpan (line0, reverbDistances[2 * k], reverbTapGain, sumReverbA, count);
+        readSpan (line1, reverbDistances[2 * k + 1], reverbTapGain, sumReverbB, count);
+    }
+    for (int j = 0; j < count; ++j)
+    {
+        const float loA = reverbLowFilters[0].tick (sumReverbA[j]);
+        reverbBandA[j] = reverbHighFilters[0].tick (sumReverbA[j] - loA);
+        const float loB = reverbLowFilters[1].tick (sumReverbB[j]);
+        reverbBandB[j] = reverbHighFilters[1].tick (sumReverbB[j] - loB);
+        filteredA[j] = inputFilters[0].tick (inA[j]);
+        filteredB[j] = inputFilters[1].tick (inB[j]);
+    }
+
+    // The write path, piece by piece. The main echo feeds the taps in Echo Only and the
+    // lines in echo mode; otherwise it is not read.
+    const bool echoRead = echoTimeActive && (! reverbMode || echoOnly);
+    for (int start = 0; start < count;)
+    {
+        int n = count - start;
+        if (echoRead)
+            n = readEcho (echoDistance + start, n, echoA + start, echoB + start);
+        else
+        {
+            std::fill (echoA + start, echoA + count, 0.0f);
+            std::fill (echoB + start, echoB + count, 0.0f);
+        }
+        const int end = start + n;
+        const int paddedEnd = start + ((n + 3) & ~3);
+
+        // Input filter plus feedback, up to the anti-alias cascade.
+        for (int j = start; j < end; ++j)
+        {
+            bandA[j] = filteredA[j] + feedback[j] * (reverbMode ? reverbBandA[j] : echoA[j]);
+            bandB[j] = filteredB[j] + feedback[j] * (reverbMode ? reverbBandB[j] : echoB[j]);
+        }
+
+        antiAliasPair.process (bandA + start, bandB + start, n);
+
+        // LF and HF Cut, the meter, the saturation low-pass and the dither, two values
+        // per line and sample, line 0 first.
+        for (int j = start; j < end; ++j)
+        {
+            const float loA = lowCutFilters[0].tick (bandA[j]);
+            const float cutA = highCutFilters[0].tick (bandA[j] - loA);
+            const float loB = lowCutFilters[1].tick (bandB[j]);
+            const float cutB = highCutFilters[1].tick (bandB[j] - loB);
+            stepMeter (cutA + cutB);
+            satA[j] = saturationFilters[0].tick (cutA);
+            satB[j] = saturationFilters[1].tick (cutB);
+
+            dither[0][j] = ditherRandom.nextFloat();
+            dither[1][j] = ditherRandom.nextFloat();
+            dither[2][j] = ditherRandom.nextFloat();
+            dither[3][j] = ditherRandom.nextFloat();
+        }
+        for (int j = end; j < paddedEnd; ++j)
+        {
+            satA[j] = satB[j] = 0.0f;
+            dither[0][j] = dither[1][j] = dither[2][j] = dither[3][j] = 0.0f;
+        }
+
+        // Saturator, quantiser with Age, reconstruction, write.
+        for (int j = start; j < paddedEnd; j += 4)
+        {
+            const Floats4 ai = load (oneMinusAge + j);
+            const Floats4 sA = saturate (load (satA + j));
+            const Floats4 sB = saturate (load (satB + j));
+            store (satA + j, ageQuantise (sA, load (dither[0] + j), load (dither[1] + j), ai));
+            store (satB + j, ageQuantise (sB, load (dither[2] + j), load (dither[3] + j), ai));
+        }
+
+        reconstructionPair.process (satA + start, satB + start, n);
+
+        for (int j = start; j < end; ++j)
+        {
+            line0.write (satA[j]);
+            line1.write (satB[j]);
+        }
+        start = end;
+    }
+    std::fill (echoA + count, echoA + padded, 0.0f);
+    std::fill (echoB + count, echoB + padded, 0.0f);
+
+    // The tap gains (tap 6 follows Age with Broken Tap on), the tap mix, the output shelf
+    // and the Dry-Mix switch.
+    for (size_t k = 0; k < 8; ++k)
+    {
         float* tap = taps[k];
         if (echoOnly)
-            std::copy (odd ? echoA : echoB, (odd ? echoA : echoB) + padded, tap);
-        else
-            readSpanAtDistance (odd ? line0 : line1, tapDelays[k], tap, count);
+            std::copy (k % 2 == 0 ? echoA : echoB, (k % 2 == 0 ? echoA : echoB) + padded, tap);
 
         if (k == 5)
             for (int j = 0; j < count; ++j)
@@ -559,29 +807,9 @@ void EchoEngine::processChunk (float* left, float* right, int count) noexcept
                 store (tap + j, splat (tapGains[k]) * load (tap + j));
     }
 
-    std::fill (sumReverbA, sumReverbA + padded, 0.0f);
-    std::fill (sumReverbB, sumReverbB + padded, 0.0f);
-    for (size_t k = 0; k < 8; ++k)
-    {
-        readSpan (line0, reverbDistances[2 * k], reverbTapGain, sumReverbA, count);
-        readSpan (line1, reverbDistances[2 * k + 1], reverbTapGain, sumReverbB, count);
-    }
-
-    // Reverb band (282..4022 Hz), the feedback source and the write path up to the
-    // anti-alias cascade (input filter plus feedback); beside them, independent of the
-    // lines' new values, the tap mix, the output shelf and the Dry-Mix switch.
     const float wetGate = dryMixOn ? 1.0f : 0.0f;
     for (int j = 0; j < count; ++j)
     {
-        const float loA = reverbLowFilters[0].tick (sumReverbA[j]);
-        const float bA = reverbHighFilters[0].tick (sumReverbA[j] - loA);
-        const float loB = reverbLowFilters[1].tick (sumReverbB[j]);
-        const float bB = reverbHighFilters[1].tick (sumReverbB[j] - loB);
-        const float sourceA = reverbMode ? bA : echoA[j];
-        const float sourceB = reverbMode ? bB : echoB[j];
-        bandA[j] = inputFilters[0].tick (inA[j]) + feedback[j] * sourceA;
-        bandB[j] = inputFilters[1].tick (inB[j]) + feedback[j] * sourceB;
-
         const float sumA = taps[0][j] * tapLevels[0][j] + taps[2][j] * tapLevels[1][j] + taps[4][j] * tapLevels[2][j] + taps[6][j] * tapLevels[3][j];
         const float sumB = taps[1][j] * tapLevels[0][j] + taps[3][j] * tapLevels[1][j] + taps[5][j] * tapLevels[2][j] + taps[7][j] * tapLevels[3][j];
         wetA[j] = outputShelves[0].tick (sumA) * wetGate;
@@ -592,51 +820,11 @@ void EchoEngine::processChunk (float* left, float* right, int count) noexcept
     if (duckingOn)
         orvanta::TQ_EasyComp::processPair (duckers[0], dirA, wetA, duckers[1], dirB, wetB, count);
 
-    antiAliasPair.process (bandA, bandB, count);
-
-    // LF and HF Cut, the meter, the saturation low-pass; beside them the output (direct
-    // plus the wet signal through the 5 Hz DC filter's residue) and the dither, two values
-    // per line and sample, line 0 first.
+    // The output: direct plus the wet signal through the 5 Hz DC filter's residue.
     for (int j = 0; j < count; ++j)
     {
-        const float loA = lowCutFilters[0].tick (bandA[j]);
-        const float cutA = highCutFilters[0].tick (bandA[j] - loA);
-        const float loB = lowCutFilters[1].tick (bandB[j]);
-        const float cutB = highCutFilters[1].tick (bandB[j] - loB);
-        stepMeter (cutA + cutB);
-        satA[j] = saturationFilters[0].tick (cutA) * 0.5f;
-        satB[j] = saturationFilters[1].tick (cutB) * 0.5f;
-
         left[j] = dirA[j] + (wetA[j] - dcFilters[0].tick (wetA[j]));
         right[j] = dirB[j] + (wetB[j] - dcFilters[1].tick (wetB[j]));
-
-        dither[0][j] = ditherRandom.nextFloat();
-        dither[1][j] = ditherRandom.nextFloat();
-        dither[2][j] = ditherRandom.nextFloat();
-        dither[3][j] = ditherRandom.nextFloat();
     }
-    for (int j = count; j < padded; ++j)
-    {
-        satA[j] = satB[j] = 0.0f;
-        dither[0][j] = dither[1][j] = dither[2][j] = dither[3][j] = 0.0f;
-        oneMinusAge[j] = 0.0f;
-    }
-
-    // Saturator, quantiser with Age, reconstruction, write.
-    for (int j = 0; j < padded; j += 4)
-    {
-        const Floats4 ai = load (oneMinusAge + j);
-        const Floats4 sA = splat (2.0f) * fastmath::tanh (load (satA + j));
-        const Floats4 sB = splat (2.0f) * fastmath::tanh (load (satB + j));
-        store (satA + j, ageQuantise (sA, load (dither[0] + j), load (dither[1] + j), ai));
-        store (satB + j, ageQuantise (sB, load (dither[2] + j), load (dither[3] + j), ai));
-    }
-
-    reconstructionPair.process (satA, satB, count);
-
-    for (int j = 0; j < count; ++j)
-    {
-        line0.write (satA[j]);
-        line1.write (satB[j]);
-    }
+    return count;
 }

@@ -122,7 +122,8 @@ struct EchoEngine
     /** Highest corner the one-pole and state-variable set-ups allow at a rate. */
     static float cornerLimit (double rate) noexcept;
 
-    /** Zeroes both lines and restarts their writing at slot 0. */
+    /** Empties both lines and restarts their writing at slot 0 (the slots are zeroed as
+        reads come to need them). */
     void clearLines() noexcept;
 
     /** Runs the per-sample engine in place over two channels. */
@@ -134,15 +135,17 @@ struct EchoEngine
     /** One step of the output level envelope (the published level is stored by the caller). */
     void stepMeter (float x) noexcept;
 
-    /** The 12-bit quantiser level of y: halves round upward, limited to -2047..2047. */
-    static float quantiserLevel (float y) noexcept;
+    /** The 12-bit quantiser levels of four values y: halves round upward, limited to
+        -2047..2047. */
+    static vec::Floats4 quantiserLevels (vec::Floats4 y) noexcept;
 
-    /** Saturator: unity slope at zero, bounded by -2 and 2, after its low-pass. */
-    static float saturate (OnePoleLowpass& lowpass, float band) noexcept;
+    /** Saturator of four values that have passed the saturation low-pass: 2 tanh(x / 2),
+        unity slope at zero, bounded by -2 and 2. */
+    static vec::Floats4 saturate (vec::Floats4 lowpassed) noexcept;
 
-    /** Quantises the saturated value with the dither values r1, r2 (0..1) to 4095 levels
-        and cross-fades: the smoothed 1 - Age weighs the quantised value. */
-    static float ageQuantise (float sat, float r1, float r2, float oneMinusAge) noexcept;
+    /** Quantises four saturated values with the dither values r1, r2 (0..1) to 4095
+        levels and cross-fades: the smoothed 1 - Age weighs the quantised value. */
+    static vec::Floats4 ageQuantise (vec::Floats4 sat, vec::Floats4 r1, vec::Floats4 r2, vec::Floats4 oneMinusAge) noexcept;
 
     /** Tap-6 weight: follows Age while Broken Tap is on, else 1. */
     float tapSixWeight (float oneMinusAge) const noexcept;
@@ -157,11 +160,19 @@ struct EchoEngine
     /** The same reads at one distance for every sample, written to `out`. */
     static void readSpanAtDistance (const EchoLine& line, float distance, float* out, int count) noexcept;
 
-    /** The 12-bit quantiser and Age cross-fade of four samples (see ageQuantise). */
-    static vec::Floats4 ageQuantise (vec::Floats4 sat, vec::Floats4 r1, vec::Floats4 r2, vec::Floats4 oneMinusAge) noexcept;
+    /** The reads of two lines of one length and write position (both echo lines) at
+        distances of at least the line's length and below 2^24 samples, with
+        ceil(highest distance) - floor(lowest) below the length: read j is taken at
+        distances[j] from the position the lines will have at sample j and written to
+        outA[j] and outB[j]. The arrays have room for `count` rounded up to a multiple of
+        four. */
+    static void readSpanBeyondLine (const EchoLine& lineA, const EchoLine& lineB, const float* distances, float highest,
+                                    float* outA, float* outB, int count) noexcept;
 
-    /** Longest run of samples the engine may process stage by stage: no line read inside
-        it may reach a sample written inside it. */
+    /** Longest run of samples, up to `remaining` and `maxChunk`, that the taps and the
+        reverb allow the engine to process stage by stage: no tap or reverb read inside it
+        may reach a sample written inside it. (The main echo may split the chunk's write
+        path into shorter pieces.) */
     int chunkLength (int remaining) const noexcept;
 
     static constexpr int maxChunk = 64;
@@ -171,6 +182,36 @@ struct EchoEngine
     static float wholeSamplesPerMs (double rate) noexcept;
 
 private:
-    void processChunk (float* left, float* right, int count) noexcept;
+    /** How the main echo is read over a piece of a chunk. */
+    enum class EchoReads
+    {
+        withinLine,   // every distance inside the line
+        beyondLine,   // every distance at least one line length, below 2^24
+        pointByPoint  // at the positions the plan worked out one by one
+    };
+
+    struct EchoPlan
+    {
+        int count = 0;
+        EchoReads reads = EchoReads::withinLine;
+        float highest = 0.0f;
+    };
+
+    /** How many of the next `count` samples, at the main echo's `distances`, may read
+        the echo before any of them is written: no read may take a sample written within
+        them. For pointByPoint `points` receives their read positions. */
+    EchoPlan planEchoReads (const float* distances, int count, EchoLine::ReadPoint* points) const noexcept;
+
+    /** Reads the main echo of both lines for as many of the next `count` samples as may
+        be read before any of them is written (at least one); returns how many. The
+        outputs get a value in every lane up to that number rounded up to four. */
+    int readEcho (const float* distances, int count, float* outA, float* outB) const noexcept;
+
+    /** How far back, in samples, any read of the next block may take a sample from the
+        lines (the whole length when the echo reaches beyond it). */
+    uint32_t readReach() const noexcept;
+
+    /** Processes up to `available` samples as one chunk; returns how many it processed. */
+    int processChunk (float* left, float* right, int available) noexcept;
     void modulateReverb (float (*distances)[maxChunk + 4], int count) noexcept;
 };

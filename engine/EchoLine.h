@@ -1,16 +1,25 @@
 #pragma once
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <vector>
 
 /** One 15-second echo line. `writeIndex` is the slot the next sample goes to; a read at
-    distance d returns the sample written d + 1 samples ago, linearly interpolated. */
+    distance d returns the sample written d + 1 samples ago, linearly interpolated.
+
+    Emptying the line (`clear`) zeroes its slots only as reads come to need them: until
+    writing reaches `staleEnd`, the slots from `writeIndex` up to `staleEnd` may still hold
+    samples from before, and `zeroWithin` must run before each block of reads. */
 struct EchoLine
 {
     double sampleRate = 44100.0;
     uint32_t length = 0;
     uint32_t writeIndex = 0;
+    /** End of the slots that may still hold samples from before the latest `clear`
+        (none once it is not above `writeIndex`). */
+    uint32_t staleEnd = 0;
     std::vector<float> samples;
 
     /** Makes room for lines of up to `maxLength` samples so that `resize` within it never
@@ -25,12 +34,46 @@ struct EchoLine
         length = newLength;
         samples.assign (newLength, 0.0f);
         writeIndex = 0;
+        staleEnd = 0;
     }
 
+    /** Empties the line and restarts writing at slot 0. Zeroing a whole line at once
+        takes milliseconds at the highest rates; here the old samples only become
+        unreachable, and `zeroWithin` zeroes those that reads come to need. */
     void clear() noexcept
     {
-        std::fill (samples.begin(), samples.end(), 0.0f);
         writeIndex = 0;
+        staleEnd = length;
+    }
+
+    /** Before a block of `count` samples whose reads go at most `reach` samples back:
+        zeroes every old sample such a read, or a read of a slot the block has yet to
+        write, could take. */
+    void zeroWithin (uint32_t reach, int count) noexcept
+    {
+        if (staleEnd <= writeIndex)
+            return;
+
+        // Reads that go back beyond slot 0 come round to the end of the line.
+        const uint32_t beyondStart = reach > writeIndex ? reach - writeIndex : 0;
+        const uint32_t lowest = beyondStart >= length - writeIndex ? writeIndex : length - beyondStart;
+        if (lowest < staleEnd)
+        {
+            std::fill (samples.begin() + lowest, samples.begin() + staleEnd, 0.0f);
+            staleEnd = lowest;
+        }
+
+        // A read at distance 0 takes the slot about to be written with weight 0.
+        const auto ahead = (uint32_t) std::min ((uint64_t) count, (uint64_t) (staleEnd - writeIndex));
+        std::fill (samples.begin() + writeIndex, samples.begin() + writeIndex + ahead, 0.0f);
+    }
+
+    /** After a block of `count` samples written from slot `start` on: once writing has
+        reached `staleEnd`, nothing old is left. */
+    void wrote (uint32_t start, int count) noexcept
+    {
+        if ((uint64_t) start + (uint64_t) count >= staleEnd)
+            staleEnd = 0;
     }
 
     void write (float value) noexcept
@@ -57,21 +100,28 @@ struct EchoLine
             while (value <= -exactLimit)
                 value += step;
 
-            index = (int64_t) value % size;
+            // Below 2^24 the remainder fits 32 bits, whose division is the quicker one.
+            const auto whole = (int64_t) value;
+            index = size <= INT32_MAX ? (int64_t) ((int32_t) whole % (int32_t) size) : whole % size;
             if (index < 0)
                 index += size;
         }
         return index;
     }
 
-    /** The interpolated sample d samples behind the write position. The position is
-        corrected by one line length at most, so a distance beyond length + writeIndex
-        keeps a negative position and a negative fraction; the indices are still wrapped
-        into the line. */
-    float readFractional (float d) const noexcept { return readFractionalAt (writeIndex, d); }
+    /** The two slots a read takes and the weight of the newer one. */
+    struct ReadPoint
+    {
+        uint32_t older = 0;
+        uint32_t newer = 0;
+        float fraction = 0.0f;
+    };
 
-    /** The same read as if the write position were `position`. */
-    float readFractionalAt (uint32_t position, float d) const noexcept
+    /** Where a read at distance d takes its samples when the write position is
+        `position`. The position is corrected by one line length at most, so a distance
+        beyond length + position keeps a negative position and a negative fraction; the
+        indices are still wrapped into the line. */
+    ReadPoint readPointAt (uint32_t position, float d) const noexcept
     {
         float p = (float) position - d;
         if (std::signbit (p))
@@ -83,10 +133,19 @@ struct EchoLine
             p = -1073741824.0f;
 
         const auto i = (int64_t) p;
-        const float f = p - (float) i;
         const auto size = (int64_t) length;
-        const auto a = wrapIndex (i - 1, size);
-        const auto b = wrapIndex (i, size);
-        return (1.0f - f) * samples[(size_t) a] + f * samples[(size_t) b];
+        return { (uint32_t) wrapIndex (i - 1, size), (uint32_t) wrapIndex (i, size), p - (float) i };
     }
+
+    /** The interpolated read at a read point. */
+    float readAt (ReadPoint point) const noexcept
+    {
+        return (1.0f - point.fraction) * samples[point.older] + point.fraction * samples[point.newer];
+    }
+
+    /** The interpolated sample d samples behind the write position. */
+    float readFractional (float d) const noexcept { return readFractionalAt (writeIndex, d); }
+
+    /** The same read as if the write position were `position`. */
+    float readFractionalAt (uint32_t position, float d) const noexcept { return readAt (readPointAt (position, d)); }
 };

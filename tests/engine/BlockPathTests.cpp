@@ -302,3 +302,98 @@ TEST (BlockPath, BypassedBlockCopiesMonoInputAndLeavesTheEngineAlone)
     }
     EXPECT_EQ (processor->engine.echoLines[0].writeIndex, writeIndex);
 }
+
+TEST (BlockPath, MixGlideRestartsAtZeroAfterEveryPreparationAndHalvesWithHq)
+{
+    // The Mix smoother steps once per host sample with the 10 ms constant of the engine
+    // rate: after 240 samples (5 ms at 48 kHz) it has 1 - e^-pi of the way with HQ off and
+    // only 1 - e^-(pi/2) with HQ on (the engine runs at 96 kHz).
+    const float fullSpeed = 1.0f - std::exp (-3.14159265f);
+    const float halfSpeed = 1.0f - std::exp (-3.14159265f / 2.0f);
+    constexpr int block = 240;
+
+    auto processor = makeProcessor();
+    setParameter (*processor, kMIX, 1.0f);
+    processor->prepareToPlay (rate, block);
+    EXPECT_EQ (processor->mixSmoother.current, 0.0f);
+    process (*processor, silence (block), block);
+    EXPECT_NEAR (processor->mixSmoother.current, fullSpeed, 1e-4f);
+
+    // The same rate again does not prepare the engine: the glide goes on.
+    processor->prepareToPlay (rate, block);
+    process (*processor, silence (block), block);
+    EXPECT_NEAR (processor->mixSmoother.current, 1.0f - (1.0f - fullSpeed) * (1.0f - fullSpeed), 1e-4f);
+
+    // A new rate prepares it: back to 0.
+    processor->prepareToPlay (96000.0, block);
+    EXPECT_EQ (processor->mixSmoother.current, 0.0f);
+    processor->prepareToPlay (rate, block);
+    EXPECT_EQ (processor->mixSmoother.current, 0.0f);
+    process (*processor, silence (block * 20), block);
+    ASSERT_NEAR (processor->mixSmoother.current, 1.0f, 1e-4f);
+
+    // Switching HQ on prepares it inside the next block, which starts again from 0 and
+    // glides at half the speed.
+    setParameter (*processor, kHQ, 1.0f);
+    process (*processor, silence (block), block);
+    ASSERT_TRUE (processor->hqActive);
+    EXPECT_NEAR (processor->mixSmoother.current, halfSpeed, 1e-4f);
+
+    // Switching it off again: from 0 at full speed.
+    process (*processor, silence (block * 20), block);
+    setParameter (*processor, kHQ, 0.0f);
+    process (*processor, silence (block), block);
+    EXPECT_NEAR (processor->mixSmoother.current, fullSpeed, 1e-4f);
+}
+
+TEST (BlockPath, TempoChangeWithoutSyncChangesOnlyTheStoredTempo)
+{
+    // Free echo time (100 ms) with taps, feedback and ducking on; the host tempo goes from
+    // 120 to 90 bpm half way. The output must not change at all.
+    struct Run
+    {
+        Stereo output;
+        int hostTempo;
+        double lastHostTempo;
+        float echoTarget;
+    };
+    auto run = [] (bool changeTempo)
+    {
+        auto processor = makeProcessor();
+        TestPlayHead playHead;
+        processor->setPlayHead (&playHead);
+        setParameter (*processor, kSYNC, 0.0f);
+        setParameter (*processor, kFBK, 0.7f);
+        setParameter (*processor, kDUCK, 0.3f);
+        setParameter (*processor, kEREVMODE, 0.0f);
+        processor->prepareToPlay (rate, blockSize);
+
+        const auto input = stereoNoise (blockSize * 40);
+        const Stereo first { Signal (input.left.begin(), input.left.begin() + blockSize * 20),
+                             Signal (input.right.begin(), input.right.begin() + blockSize * 20) };
+        const Stereo second { Signal (input.left.begin() + blockSize * 20, input.left.end()),
+                              Signal (input.right.begin() + blockSize * 20, input.right.end()) };
+        auto output = process (*processor, first, blockSize);
+        if (changeTempo)
+            playHead.bpm = 90.0;
+        const auto rest = process (*processor, second, blockSize);
+        output.left.insert (output.left.end(), rest.left.begin(), rest.left.end());
+        output.right.insert (output.right.end(), rest.right.begin(), rest.right.end());
+        return Run { output, processor->hostTempo, processor->lastHostTempo, processor->engine.delaySmoother.target };
+    };
+
+    const auto steady = run (false);
+    const auto changed = run (true);
+
+    EXPECT_EQ (steady.hostTempo, 120);
+    EXPECT_EQ (changed.hostTempo, 90);
+    EXPECT_EQ (changed.lastHostTempo, 90.0);
+    EXPECT_EQ (changed.echoTarget, steady.echoTarget);
+    EXPECT_NEAR (changed.echoTarget, 100.0f * 48.0f, 1e-2f);
+    ASSERT_GT (peak (steady.output.left, (size_t) blockSize * 20), 0.05f);
+    for (size_t i = 0; i < steady.output.left.size(); ++i)
+    {
+        ASSERT_EQ (changed.output.left[i], steady.output.left[i]) << i;
+        ASSERT_EQ (changed.output.right[i], steady.output.right[i]) << i;
+    }
+}

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "DelayProgramTable.h"
 #include "EngineTestSupport.h"
 
 #include <cmath>
@@ -130,36 +131,62 @@ TEST (ParameterUpdate, SyncedTimeUsesTheWholeTempo)
     }
 }
 
-TEST (ParameterUpdate, DelayProgramsSetTheTapTimes)
+TEST (ParameterUpdate, DelayProgramsSetAllTapTimes)
 {
-    struct Case
-    {
-        int program;
-        bool upper;
-        std::array<float, 8> ms;
-    };
-    const Case cases[] = {
-        { 7, false, { 63, 65, 128, 126, 191, 193, 255, 253 } },
-        { 7, true, { 19, 38, 57, 76, 85, 114, 133, 152 } },
-        { 0, false, { 4, 5, 17, 11, 25, 21, 28, 30 } },
-        { 4, true, { 25, 28, 31, 34, 37, 40, 43, 46 } },
-    };
-
-    for (const auto& c : cases)
-    {
-        auto processor = preparedProcessor();
-        setParameter (*processor, kDELPROG, (float) c.program / 7.0f);
-        setParameter (*processor, kPROGSW, c.upper ? 1.0f : 0.0f);
-        processor->updateParameters();
-        for (size_t k = 0; k < 8; ++k)
-            EXPECT_FLOAT_EQ (processor->engine.tapDelays[k], c.ms[k] * 48.0f) << c.program << " tap " << k + 1;
-    }
+    // All 128 tap times: eight programs, both switch positions, eight taps, each
+    // (float)(ms * rate * 0.001) at the engine rate.
+    auto processor = preparedProcessor();
+    for (int program = 0; program < 8; ++program)
+        for (bool upper : { false, true })
+        {
+            setParameter (*processor, kDELPROG, (float) program / 7.0f);
+            setParameter (*processor, kPROGSW, upper ? 1.0f : 0.0f);
+            processor->updateParameters();
+            for (int tap = 0; tap < 8; ++tap)
+            {
+                const double ms = delayProgramTapMs (program, upper, tap);
+                EXPECT_EQ (processor->engine.tapDelays[(size_t) tap], (float) (ms * rate * 0.001))
+                    << "program " << program << (upper ? " Upper" : " Lower") << " tap " << tap + 1;
+            }
+        }
 
     // Outside 1..7 the first row is used.
     EchoEngine engine;
     engine.sampleRate = rate;
     engine.setDelayProgram (9, true);
-    EXPECT_FLOAT_EQ (engine.tapDelays[0], 16.0f * 48.0f);
+    EXPECT_EQ (engine.tapDelays[0], 16.0f * 48.0f);
+}
+
+TEST (ParameterUpdate, DelayProgramsBetweenWholeValuesRoundHalvesToEven)
+{
+    // The program is the nearest whole number of the plain value 0..7; halves go to the
+    // even neighbour.
+    struct Case
+    {
+        float plainValue;
+        int program;
+    };
+    const Case cases[] = { { 0.5f, 0 }, { 1.5f, 2 }, { 2.5f, 2 }, { 3.5f, 4 }, { 4.5f, 4 }, { 5.5f, 6 },
+                           { 6.5f, 6 }, { 0.49f, 0 }, { 0.51f, 1 }, { 6.51f, 7 }, { 2.7f, 3 } };
+
+    auto processor = preparedProcessor();
+    setParameter (*processor, kPROGSW, 1.0f);
+    for (const auto& c : cases)
+    {
+        // The normalised value whose plain value is exactly the one of the case.
+        float v = c.plainValue / 7.0f;
+        const auto& range = processor->floatParameters[kDELPROG]->range;
+        while (range.convertFrom0to1 (v) < c.plainValue)
+            v = std::nextafter (v, 1.0f);
+        while (range.convertFrom0to1 (v) > c.plainValue)
+            v = std::nextafter (v, 0.0f);
+        ASSERT_EQ (range.convertFrom0to1 (v), c.plainValue);
+
+        setParameter (*processor, kDELPROG, v);
+        processor->updateParameters();
+        EXPECT_EQ (processor->engine.tapDelays[0], (float) ((double) delayProgramTapMs (c.program, true, 0) * rate * 0.001))
+            << c.plainValue;
+    }
 }
 
 TEST (ParameterUpdate, SwitchesGainsAndTargets)

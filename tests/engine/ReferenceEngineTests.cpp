@@ -3,8 +3,10 @@
 #include "engine/EchoEngine.h"
 #include "engine/FastMath.h"
 
+#include "DelayProgramTable.h"
 #include "EngineTestSupport.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -205,23 +207,50 @@ struct PlainDucker
 
 float coefficientForMs (double ms, double rate) { return (float) std::exp (-1.0 / (ms * rate * 0.001)); }
 
-struct Settings
+/** One configuration of the comparison; the setters allow a table of one line each. */
+struct Config
 {
+    const char* name;
+    double rate = 44100.0;
+    int length = 44100;
+    int blockSize = 256;
+    int program = 5;
+    bool upper = false;
     bool reverb = true, echoOnly = false, brokenTap = true, fullStereo = true, ducking = true;
-    float echoSamples = 4410.0f, feedback = 0.9f, age = 0.5f;
+    /** The echo time in samples, and the one the target changes to from the first block
+        that starts at `changeAt` or later (none when negative). */
+    float echoSamples = 4410.0f;
+    float laterEchoSamples = -1.0f;
+    int changeAt = 0;
+    float feedback = 0.9f, age = 0.5f;
+    /** Both lines are emptied (as at a transport start) before the first block that
+        starts at `clearAt` or later (never when negative). */
+    int clearAt = -1;
+
+    explicit Config (const char* configName) : name (configName) {}
+    Config& at (double r) { rate = r; return *this; }
+    Config& run (int samples, int block) { length = samples; blockSize = block; return *this; }
+    Config& delayProgram (int p, bool isUpper) { program = p; upper = isUpper; return *this; }
+    Config& echoMode() { reverb = false; return *this; }
+    Config& withEchoOnly() { echoOnly = true; return *this; }
+    Config& monoInput() { fullStereo = false; return *this; }
+    Config& withoutDuckingOrBrokenTap() { brokenTap = false; ducking = false; return *this; }
+    Config& echo (float samples) { echoSamples = samples; return *this; }
+    Config& echoLater (float samples, int from) { laterEchoSamples = samples; changeAt = from; return *this; }
+    Config& loop (float fb, float a) { feedback = fb; age = a; return *this; }
+    Config& clearedAt (int from) { clearAt = from; return *this; }
 };
 
 // Values the tests give both engines.
 constexpr float reverbTapGain = 0.329f, inputLevel = 0.8f, direct = 0.6f, tapLevel = 0.7f;
 constexpr float duckerThreshold = -30.0f, duckerReleaseMs = 100.0f, lfCut = 0.3f, hfCut = 0.7f;
-constexpr float spaceRepeats2Ms[8] = { 121, 122, 128, 124, 248, 247, 252, 255 }; // program 5, Lower
 constexpr juce::int64 ditherSeed = 99;
 
 /** The whole engine, sample by sample, as the formulas read. */
 struct PlainEngine
 {
     double rate = 0.0;
-    Settings settings;
+    Config settings;
     EchoLine lines[2];
     PlainStateVariable inputFilters[2], outputShelves[2];
     PlainOnePole lowCut[2], highCut[2], reverbLow[2], reverbHigh[2], saturation[2], dc[2];
@@ -233,7 +262,7 @@ struct PlainEngine
     float tapDelays[8] {}, reverbDelays[16] {};
     juce::Random random { ditherSeed };
 
-    PlainEngine (double engineRate, const Settings& s) : rate (engineRate), settings (s)
+    explicit PlainEngine (const Config& s) : rate (s.rate), settings (s)
     {
         meterAttack = coefficientForMs (0.062, rate);
         meterRelease = coefficientForMs (100.0, rate);
@@ -279,7 +308,7 @@ struct PlainEngine
         for (int k = 0; k < 8; ++k)
             oscillators[k].increment = (float) ((1.0 / (double) periods[k]) * 4096.0 / rate);
         for (int k = 0; k < 8; ++k)
-            tapDelays[k] = (float) ((double) spaceRepeats2Ms[k] * rate * 0.001);
+            tapDelays[k] = (float) ((double) enginetest::delayProgramTapMs (s.program, s.upper, k) * rate * 0.001);
     }
 
     void process (float* left, float* right, int numSamples)
@@ -385,10 +414,10 @@ struct PlainEngine
 };
 
 /** The engine, prepared by its own preparation and given the same settings. */
-std::unique_ptr<EchoEngine> makeEngine (double rate, const Settings& s)
+std::unique_ptr<EchoEngine> makeEngine (const Config& s)
 {
     auto e = std::make_unique<EchoEngine>();
-    e->prepare (rate);
+    e->prepare (s.rate);
     e->ditherRandom.setSeed (ditherSeed);
     e->powerOn = true;
     e->reverbMode = s.reverb;
@@ -399,7 +428,7 @@ std::unique_ptr<EchoEngine> makeEngine (double rate, const Settings& s)
     e->dryMixOn = true;
     e->echoTimeActive = true;
     e->reverbTapGain = reverbTapGain;
-    e->setDelayProgram (5, false);
+    e->setDelayProgram ((uint32_t) s.program, s.upper);
     e->setCutFilters (lfCut, hfCut);
     e->delaySmoother.target = s.echoSamples;
     e->feedbackSmoother.target = s.feedback;
@@ -416,21 +445,44 @@ std::unique_ptr<EchoEngine> makeEngine (double rate, const Settings& s)
     return e;
 }
 
-/** Runs the engine and the transcription side by side on noise; every output sample,
-    the meter and the lines' write positions must agree exactly. */
-void expectSameOutput (double rate, const Settings& settings, int length)
+/** Runs the engine and the transcription side by side on noise with a stretch of digital
+    silence in the middle; every output sample, the meter and the lines' write positions
+    must agree exactly. */
+void expectSameOutput (const Config& config)
 {
-    auto engine = makeEngine (rate, settings);
-    auto plain = std::make_unique<PlainEngine> (rate, settings);
+    SCOPED_TRACE (config.name);
+    auto engine = makeEngine (config);
+    auto plain = std::make_unique<PlainEngine> (config);
 
+    const int length = config.length;
     auto left = enginetest::noise (length, 1, 0.7f);
     auto right = enginetest::noise (length, 2, 0.7f);
+    std::fill (left.begin() + length * 2 / 5, left.begin() + length * 3 / 5, 0.0f);
+    std::fill (right.begin() + length * 2 / 5, right.begin() + length * 3 / 5, 0.0f);
     auto plainLeft = left, plainRight = right;
 
     const juce::ScopedNoDenormals noDenormals;
-    for (int start = 0; start < length; start += 256)
+    bool changed = config.laterEchoSamples < 0.0f;
+    bool cleared = config.clearAt < 0;
+    for (int start = 0; start < length; start += config.blockSize)
     {
-        const int n = std::min (256, length - start);
+        if (! cleared && start >= config.clearAt)
+        {
+            engine->clearLines();
+            for (auto& line : plain->lines)
+            {
+                std::fill (line.samples.begin(), line.samples.end(), 0.0f);
+                line.writeIndex = 0;
+            }
+            cleared = true;
+        }
+        if (! changed && start >= config.changeAt)
+        {
+            engine->delaySmoother.target = config.laterEchoSamples;
+            plain->delay.target = config.laterEchoSamples;
+            changed = true;
+        }
+        const int n = std::min (config.blockSize, length - start);
         engine->process (left.data() + start, right.data() + start, n);
         plain->process (plainLeft.data() + start, plainRight.data() + start, n);
     }
@@ -447,52 +499,64 @@ void expectSameOutput (double rate, const Settings& settings, int length)
     }
     EXPECT_EQ (engine->meterLevel.load(), plain->meterEnvelope);
     EXPECT_EQ (engine->echoLines[0].writeIndex, plain->lines[0].writeIndex);
+    EXPECT_EQ (engine->delaySmoother.current, plain->delay.current);
     EXPECT_NE (plain->meterEnvelope, 0.0f);
 }
+
+/** A synced echo time in samples at 120 bpm: a beat of 500 ms times the division's beats. */
+float syncedSamples (float beats, double rate) { return (float) ((double) (500.0f * beats) * rate * (double) 0.001f); }
 } // namespace
 
-TEST (EngineReference, LoopMatchesThePlainFormulasWithEveryStageActive)
+TEST (EngineReference, EveryConfigurationMatchesThePlainFormulas)
 {
-    expectSameOutput (44100.0, Settings {}, 44100);
-}
+    // Each row runs the engine with its own chunking against the transcription. Echo
+    // distances are in samples; the 15 s line holds 120000 samples at 8 kHz, 720000 at
+    // 48 kHz.
+    const Config configs[] = {
+        // Every stage, reverb mode: 5 s, longer than four of the oscillators' periods.
+        Config ("reverb 44.1 kHz 5 s").run (220500, 256),
+        // All eight oscillators pass their period (the slowest is 8.2 s).
+        Config ("reverb 16 kHz 9 s").at (16000.0).run (144000, 4096).echo (1600.0f),
+        Config ("echo mode, mono").at (48000.0).run (24000, 333).echoMode().monoInput(),
+        Config ("Echo Only 96 kHz").at (96000.0).run (24000, 256).echoMode().withEchoOnly().monoInput().withoutDuckingOrBrokenTap().loop (0.9f, 0.0f),
+        // Age 100 % keeps the quantiser out of the lines; moderate feedback keeps the loop
+        // out of the saturator, so the elliptic states pass close to zero often.
+        Config ("Age full, moderate feedback").loop (0.2f, 1.0f),
+        Config ("Echo Only, Age full").at (48000.0).run (24000, 256).echoMode().withEchoOnly().loop (0.2f, 1.0f),
+        // The short-tap programs: taps from 4 ms (32 samples at 8 kHz), 12 ms and 19 ms.
+        Config ("program 0 Lower at 8 kHz, 40-sample echo").at (8000.0).run (40000, 256).delayProgram (0, false).echoMode().echo (40.0f),
+        Config ("program 6 Upper").at (16000.0).run (16000, 64).delayProgram (6, true).echoMode().echo (300.0f),
+        Config ("program 7 Upper").run (22050, 7).delayProgram (7, true),
+        // Echoes shorter than a chunk.
+        Config ("1-sample echo").at (48000.0).run (9600, 64).echoMode().echo (1.0f),
+        Config ("1.5-sample echo").at (48000.0).run (9600, 100).echoMode().echo (1.5f),
+        Config ("65-sample echo").at (48000.0).run (9600, 1).echoMode().echo (65.0f),
+        Config ("Echo Only, 40-sample echo").at (48000.0).run (9600, 512).echoMode().withEchoOnly().echo (40.0f),
+        // Targets changed between blocks: down below a chunk, and from 500 ms out to "32x"
+        // at 120 bpm, sweeping across the line's length.
+        Config ("echo shortened to 20 samples").at (48000.0).run (19200, 480).echoMode().echo (4800.0f).echoLater (20.0f, 9600),
+        Config ("echo lengthened to 32x").at (8000.0).run (40000, 256).echoMode().echo (4000.0f).echoLater (syncedSamples (128.0f, 8000.0), 8000),
+        // Runs past the 15 s line end (120000 samples at 8 kHz), with echoes just short of
+        // it, just beyond it and 30 samples beyond twice its length.
+        Config ("past the line end, echo 100 samples short of it").at (8000.0).run (128000, 1000).echoMode().echo (119900.0f),
+        Config ("past the line end, echo half a sample beyond it").at (8000.0).run (128000, 256).echoMode().echo (120000.5f),
+        Config ("past the line end, Echo Only in reverb mode").at (8000.0).run (128000, 4096).withEchoOnly().echo (240030.25f),
+        // Lines emptied (as at a transport start) after 15.5 s: with a 100 ms echo that
+        // then grows to 10 s, reaching back into what was written before; in reverb mode;
+        // with an echo beyond the line.
+        Config ("emptied, then a 10 s echo").at (8000.0).run (150000, 500).echoMode().echo (800.0f).clearedAt (124000).echoLater (80000.0f, 126000),
+        Config ("emptied in reverb mode").at (8000.0).run (132000, 64).clearedAt (124000),
+        Config ("emptied with the echo beyond the line").at (8000.0).run (132000, 4096).withEchoOnly().echo (240030.25f).clearedAt (124000),
+        // "32x" at 120 bpm (64 s): the reads land 4 s back. In reverb mode only Echo Only
+        // reads the echo.
+        Config ("32x at 120 bpm").at (48000.0).run (216000, 512).echoMode().monoInput().echo (syncedSamples (128.0f, 48000.0)).loop (0.7f, 0.5f),
+        Config ("32x at 120 bpm, reverb, Echo Only").at (48000.0).run (216000, 512).withEchoOnly().echo (syncedSamples (128.0f, 48000.0)).loop (0.7f, 0.5f),
+        // Beyond 2^24 samples the read positions round.
+        Config ("echo beyond 2^24 samples").at (8000.0).run (40000, 256).echoMode().echo (16777216.0f * 1.5f),
+    };
 
-TEST (EngineReference, LoopMatchesInEchoModeAndEchoOnly)
-{
-    Settings echo;
-    echo.reverb = false;
-    echo.fullStereo = false;
-    expectSameOutput (48000.0, echo, 24000);
-
-    Settings echoOnly = echo;
-    echoOnly.echoOnly = true;
-    echoOnly.brokenTap = false;
-    echoOnly.ducking = false;
-    echoOnly.age = 0.0f;
-    expectSameOutput (96000.0, echoOnly, 24000);
-}
-
-TEST (EngineReference, LoopMatchesWithAnEchoLongerThanTheLine)
-{
-    // 64 s at 8 kHz: the read position stays negative after its single correction.
-    Settings beyond;
-    beyond.reverb = false;
-    beyond.echoSamples = 64000.0f * 8.0f;
-    expectSameOutput (8000.0, beyond, 40000);
-}
-
-TEST (EngineReference, LoopMatchesWithAgeFullAndModerateFeedback)
-{
-    // Age at 100 % keeps the quantiser out of the lines; moderate feedback keeps the loop
-    // out of the saturator, so the elliptic states pass close to zero often.
-    Settings settings;
-    settings.age = 1.0f;
-    settings.feedback = 0.2f;
-    expectSameOutput (44100.0, settings, 44100);
-
-    Settings echo = settings;
-    echo.reverb = false;
-    echo.echoOnly = true;
-    expectSameOutput (48000.0, echo, 24000);
+    for (const auto& config : configs)
+        expectSameOutput (config);
 }
 
 TEST (EchoLine, ReadsMatchThePlainFormulaAtEveryDistance)
@@ -532,6 +596,28 @@ TEST (EchoLine, ReadsMatchThePlainFormulaAtEveryDistance)
             EchoEngine::readSpanAtDistance (line, distance, reads, 61);
             for (int k = 0; k < 61; ++k)
                 ASSERT_EQ (reads[k], line.readFractionalAt ((writeIndex + (uint32_t) k) % 1000u, distance)) << writeIndex << " / " << distance;
+        }
+
+        // Distances of one line length and more (up to 2^24), read from two lines at once:
+        // one distance, and distances spread over most of a length. The read position
+        // stays negative or turns positive within the span, and the slots wrap.
+        EchoLine other = line;
+        for (auto& v : other.samples)
+            v = -2.0f * v + 0.5f;
+        float readsB[64];
+        for (int pattern = 0; pattern < 9; ++pattern)
+        {
+            const float fixed[] = { 1000.0f, 1000.5f, 1030.25f, 1999.75f, 2000.0f, 123456.5f, 16777215.0f };
+            for (int k = 0; k < 64; ++k)
+                distances[k] = pattern < 7 ? fixed[pattern] : pattern == 7 ? 1000.0f + random.nextFloat() * 990.0f : 5000.0f + (float) k * 15.25f;
+            const float highest = *std::max_element (distances, distances + 64);
+            EchoEngine::readSpanBeyondLine (line, other, distances, highest, reads, readsB, 61);
+            for (int k = 0; k < 61; ++k)
+            {
+                const auto position = (writeIndex + (uint32_t) k) % 1000u;
+                ASSERT_EQ (reads[k], line.readFractionalAt (position, distances[k])) << writeIndex << " / " << distances[k];
+                ASSERT_EQ (readsB[k], other.readFractionalAt (position, distances[k])) << writeIndex << " / " << distances[k];
+            }
         }
     }
 }

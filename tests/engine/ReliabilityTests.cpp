@@ -2,8 +2,10 @@
 
 #include "EngineTestSupport.h"
 
-#include <cmath>
 #include <atomic>
+#include <cfenv>
+#include <cmath>
+#include <cstdint>
 #include <limits>
 #include <thread>
 
@@ -192,4 +194,49 @@ TEST (Reliability, ParametersAndMeterCrossThreadsWhileBlocksRun)
     EXPECT_EQ (nonFiniteMeter.load(), 0);
     for (size_t i = 0; i < output.left.size(); ++i)
         ASSERT_TRUE (std::isfinite (output.left[i]) && std::isfinite (output.right[i])) << i;
+}
+
+namespace
+{
+/** Fills the stack below the caller with signalling NaNs: a later call that computes with
+    stack memory it has not written then raises the invalid-operation flag. */
+[[gnu::noinline]] void fillStackWithSignallingNaNs()
+{
+    volatile uint32_t junk[32768];
+    for (auto& word : junk)
+        word = 0x7fa00000u;
+}
+} // namespace
+
+TEST (Reliability, EchoOnlyComputesWithNoLaneItDidNotWrite)
+{
+    // Echo Only copies the main echo into the taps four samples at a time. Echoes that
+    // force short chunks (one sample, half a sample beyond the line, "32x" at 120 bpm)
+    // must not bring lanes into the arithmetic that no read wrote.
+    constexpr double rate = 48000.0;
+    const float distances[] = { 1.0f, 1.5f, 720000.5f, 64000.0f * 48.0f, 4800.0f };
+
+    for (float distance : distances)
+    {
+        EchoEngine engine;
+        engine.prepare (rate);
+        engine.ditherRandom.setSeed (1);
+        engine.powerOn = true;
+        engine.echoOnly = true;
+        engine.echoTimeActive = true;
+        engine.dryMixOn = true;
+        engine.feedbackSmoother.target = 0.5f;
+        engine.inputLevelSmoother.target = 1.0f;
+        for (auto& level : engine.tapLevelSmoothers)
+            level.target = 1.0f;
+        engine.delaySmoother.current = engine.delaySmoother.target = distance;
+
+        auto left = noise (512, 1, 0.5f), right = noise (512, 2, 0.5f);
+        const juce::ScopedNoDenormals noDenormals;
+        fillStackWithSignallingNaNs();
+        std::feclearexcept (FE_ALL_EXCEPT);
+        engine.process (left.data(), right.data(), (int) left.size());
+        const bool invalid = std::fetestexcept (FE_INVALID) != 0;
+        EXPECT_FALSE (invalid) << "echo distance " << distance;
+    }
 }
