@@ -1,6 +1,7 @@
 #include <benchmark/benchmark.h>
 
 #include "processor/LunaportProcessor.h"
+#include "tests/engine/EngineTestSupport.h"
 
 #include <juce_events/juce_events.h>
 
@@ -26,25 +27,9 @@
 
 namespace
 {
-void setParameter (LunaportAudioProcessor& processor, int index, float value)
-{
-    processor.floatParameters[(size_t) index]->setValueNotifyingHost (value);
-}
-
-/** A play head at a fixed tempo. */
-struct FixedTempo final : juce::AudioPlayHead
-{
-    double bpm = 120.0;
-    bool playing = false;
-
-    juce::Optional<PositionInfo> getPosition() const override
-    {
-        PositionInfo info;
-        info.setBpm (bpm);
-        info.setIsPlaying (playing);
-        return info;
-    }
-};
+// The engine tests' helpers: parameters set as the host sets them, a play head at a fixed tempo.
+using enginetest::setParameter;
+using enginetest::TestPlayHead;
 
 void setBusySettings (LunaportAudioProcessor& processor, bool hq, bool reverb, float feedback)
 {
@@ -60,23 +45,13 @@ void setBusySettings (LunaportAudioProcessor& processor, bool hq, bool reverb, f
         setParameter (processor, index, 0.8f);
 }
 
-/** Noise at half scale, the same for every run. */
-std::vector<float> noiseOfLength (size_t length)
-{
-    std::vector<float> noise (length);
-    juce::Random random (17);
-    for (auto& x : noise)
-        x = 0.5f * (2.0f * random.nextFloat() - 1.0f);
-    return noise;
-}
-
 /** Runs a second of noise through the prepared processor so the lines hold signal (and the
     smoothers have settled), then times one block per iteration. */
 void runBlocks (benchmark::State& state, LunaportAudioProcessor& processor, double rate, int blockLength)
 {
     // Ten seconds of noise, read block after block.
     const int noiseLength = (int) rate * 10;
-    const auto noise = noiseOfLength ((size_t) noiseLength * 2);
+    const auto noise = enginetest::noise (noiseLength * 2, 17, 0.5f);
 
     juce::AudioBuffer<float> buffer (2, blockLength);
     juce::MidiBuffer midi;
@@ -128,7 +103,7 @@ void echoTimeBench (benchmark::State& state)
     const bool reverb = state.range (3) != 0;
 
     auto processor = std::make_unique<LunaportAudioProcessor>();
-    FixedTempo playHead;
+    TestPlayHead playHead;
     playHead.bpm = (double) state.range (4);
     processor->setPlayHead (&playHead);
     setBusySettings (*processor, hq, reverb, 0.7f);
@@ -148,7 +123,7 @@ void transportStartBench (benchmark::State& state)
     const bool longEcho = state.range (0) != 0;
 
     auto processor = std::make_unique<LunaportAudioProcessor>();
-    FixedTempo playHead;
+    TestPlayHead playHead;
     processor->setPlayHead (&playHead);
     setBusySettings (*processor, true, false, 0.7f);
     if (longEcho)
@@ -158,7 +133,7 @@ void transportStartBench (benchmark::State& state)
     }
     processor->prepareToPlay (rate, blockLength);
 
-    const auto noise = noiseOfLength ((size_t) blockLength * 2);
+    const auto noise = enginetest::noise (blockLength * 2, 17, 0.5f);
     juce::AudioBuffer<float> buffer (2, blockLength);
     juce::MidiBuffer midi;
     auto processNextBlock = [&]
