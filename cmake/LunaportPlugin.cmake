@@ -51,10 +51,17 @@ endforeach()
 # Fonts and artwork compiled in as binary data (see resources/).
 include("${CMAKE_SOURCE_DIR}/resources/resources.cmake" OPTIONAL)
 
+# Outside documents are read with parsers built for hostile input: expat for XML (host state,
+# presets, settings, the newsfeed store) and nlohmann-json for the news service's answers.
+find_package(EXPAT REQUIRED)
+find_package(nlohmann_json CONFIG REQUIRED)
+
 target_link_libraries(LunaportVX417
     PRIVATE
         juce::juce_audio_utils
         juce::juce_dsp
+        EXPAT::EXPAT
+        nlohmann_json::nlohmann_json
     PUBLIC
         juce::juce_recommended_config_flags)
 
