@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -143,9 +144,11 @@ int main (int argc, char** argv)
 
         const auto start = Clock::now();
         watchdog.arm (path.string());
-        // Like libFuzzer, never a null pointer, not even for an empty input.
-        static const uint8_t noBytes = 0;
-        LLVMFuzzerTestOneInput (bytes.empty() ? &noBytes : reinterpret_cast<const uint8_t*> (bytes.data()), bytes.size());
+        // Like libFuzzer, a heap block of exactly the input's size (so that AddressSanitizer sees
+        // a read past its end), never a null pointer, not even for an empty input.
+        const std::unique_ptr<uint8_t[]> input (new uint8_t[bytes.size()]);
+        std::copy (bytes.begin(), bytes.end(), input.get());
+        LLVMFuzzerTestOneInput (input.get(), bytes.size());
         watchdog.disarm();
 
         const auto ms = std::chrono::duration_cast<std::chrono::milliseconds> (Clock::now() - start).count();
