@@ -40,21 +40,9 @@ void answerWithCurrentBody (const TestHttpServer::Request&, TestHttpServer::Conn
 }
 
 std::unique_ptr<TestHttpServer> server;
-} // namespace
 
-extern "C" int LLVMFuzzerInitialize (int*, char***)
-{
-    fuzzsupport::setUp ("fuzz_news_response");
-    server = std::make_unique<TestHttpServer> (answerWithCurrentBody);
-
-    if (server->getPort() <= 0)
-        fuzzsupport::fail ("the loopback server did not start");
-
-    fuzzsupport::tearDownAtExit ([] { server.reset(); });
-    return 0;
-}
-
-extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
+/** One fetch of the news list with this body, to the end. */
+juce::Array<NewsItem> fetch (const uint8_t* data, size_t size)
 {
     {
         const std::lock_guard<std::mutex> lock (bodyLock);
@@ -82,5 +70,33 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     }
 
     thread.stop();
+    return thread.fetchedItems;
+}
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize (int*, char***)
+{
+    fuzzsupport::setUp ("fuzz_news_response");
+    server = std::make_unique<TestHttpServer> (answerWithCurrentBody);
+
+    if (server->getPort() <= 0)
+        fuzzsupport::fail ("the loopback server did not start");
+
+    // One fetch before the inputs shows that requests reach the server, and creates what every
+    // fetch creates (the leak detector's counters included) before the end-of-run clean-up is
+    // registered: the server keeps the requests it got until then.
+    const std::string oneEntry = R"([{"id": 1, "title": "t", "url": "u", "tags": "news"}])";
+
+    if (fetch (reinterpret_cast<const uint8_t*> (oneEntry.data()), oneEntry.size()).size() != 1
+        || server->getRequests().size() != 1)
+        fuzzsupport::fail ("the first fetch did not reach the loopback server");
+
+    fuzzsupport::tearDownAtExit ([] { server.reset(); });
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
+{
+    fetch (data, size);
     return 0;
 }
