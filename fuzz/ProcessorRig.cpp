@@ -23,12 +23,13 @@ ProcessorRig::ProcessorRig()
     processor.prepareToPlay (sampleRate, blockSize);
     processor.getStateInformation (knownGoodState);
 
-    // Two sines a fifth apart at half scale, the same for every input.
+    // Two full-scale sines a fifth apart, the same for every input: loud enough that a gain or mix
+    // far outside its range overflows within the first block.
     for (int i = 0; i < input.getNumSamples(); ++i)
     {
         const auto t = (double) i / sampleRate;
-        input.setSample (0, i, (float) (0.5 * std::sin (2.0 * juce::MathConstants<double>::pi * 440.0 * t)));
-        input.setSample (1, i, (float) (0.5 * std::sin (2.0 * juce::MathConstants<double>::pi * 660.0 * t)));
+        input.setSample (0, i, (float) std::sin (2.0 * juce::MathConstants<double>::pi * 440.0 * t));
+        input.setSample (1, i, (float) std::sin (2.0 * juce::MathConstants<double>::pi * 660.0 * t));
     }
 }
 
