@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds and runs every test: unit tests of each area and the host-level test that loads the
-# built VST3 and LV2 bundles, all under a virtual X server; then the processor, engine and
-# services tests again under AddressSanitizer and UndefinedBehaviorSanitizer, and then under
+# built VST3 and LV2 bundles and the replays of the fuzz corpora, all under a virtual X server;
+# then the processor, engine and services tests and the fuzz replays again under
+# AddressSanitizer and UndefinedBehaviorSanitizer, and the three test programs under
 # ThreadSanitizer.
 #   LUNAPORT_SKIP_SANITIZERS=1   skip the sanitizer passes
 set -euo pipefail
@@ -35,7 +36,9 @@ sanitized_run() {
 
 if [ "${LUNAPORT_SKIP_SANITIZERS:-0}" != "1" ]; then
     ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-        sanitized_run build-asan address,undefined processor_tests engine_tests services_tests
+        sanitized_run build-asan address,undefined processor_tests engine_tests services_tests \
+            fuzz_host_state fuzz_preset_file fuzz_settings_file fuzz_newsfeed_store fuzz_news_response \
+            fuzz_news_reader
     TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
         sanitized_run build-tsan thread processor_tests engine_tests services_tests
 fi
