@@ -22,6 +22,11 @@ constexpr int maxNestingDepth = 32;
     document of maxDocumentBytes can take to build. */
 constexpr int maxAttributesPerElement = 256;
 
+/** Most different names (of elements and attributes together) accepted in one document; the
+    product's own documents use fewer than 300. Each new name joins JUCE's global pool of names,
+    whose cost grows with its size. */
+constexpr int maxDistinctNames = 1024;
+
 /** The whole file as text, or nothing when it is missing, unreadable or larger than maxBytes. */
 std::optional<juce::String> readTextFile (const juce::File& file, juce::int64 maxBytes = maxDocumentBytes);
 
@@ -33,8 +38,8 @@ std::optional<juce::String> textFromBytes (const void* data, size_t size);
     inside it; what follows that element is not read. Refused (nullptr): anything that is not
     well-formed up to the end of the first element (a truncated document included), a document
     type declaration, nesting deeper than maxNestingDepth, more than maxAttributesPerElement
-    attributes on an element, more text than maxDocumentBytes and
-    names that JUCE's element tree does not accept. Numeric references to characters that
+    attributes on an element, more than maxDistinctNames different names, more text than
+    maxDocumentBytes and names that JUCE's element tree does not accept. Numeric references to characters that
     JUCE's writer emits but XML cannot carry (control characters, U+FFFE, ...) read back as
     those characters. */
 std::unique_ptr<juce::XmlElement> parseText (const juce::String& text);

@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 // Outside XML (host state, presets, the settings file, newsfeed.xml) is read with expat, a
@@ -257,6 +258,16 @@ namespace
             XML_StopParser (parser, XML_FALSE);
         }
 
+        /** Every new name joins JUCE's global pool of names, which grows at a cost that rises
+            with its size; a document of many thousand names would take minutes to build. */
+        bool isKnownOrNewName (const XML_Char* name)
+        {
+            if (names.size() < (size_t) maxDistinctNames)
+                return names.emplace (name).first != names.end();
+
+            return names.count (name) > 0;
+        }
+
         /** expat may still deliver a callback or two after it was stopped. */
         bool stopped() const { return refused || root != nullptr; }
 
@@ -281,7 +292,7 @@ namespace
             const auto tag = juce::String::fromUTF8 (name);
 
             // expat's names follow an older edition of the XML rules than JUCE's; both must agree.
-            if (! juce::XmlElement::isValidXmlName (tag))
+            if (! juce::XmlElement::isValidXmlName (tag) || ! self.isKnownOrNewName (name))
                 return self.refuse();
 
             auto element = std::make_unique<juce::XmlElement> (tag);
@@ -292,7 +303,8 @@ namespace
             {
                 const auto attributeName = juce::String::fromUTF8 (a[0]);
 
-                if (++count > maxAttributesPerElement || ! juce::XmlElement::isValidXmlName (attributeName))
+                if (++count > maxAttributesPerElement || ! juce::XmlElement::isValidXmlName (attributeName)
+                    || ! self.isKnownOrNewName (a[0]))
                     return self.refuse();
 
                 element->setAttribute (juce::Identifier (attributeName), self.fromUtf8 (a[1]));
@@ -357,6 +369,7 @@ namespace
         const StandIns& standIns;
         std::unique_ptr<juce::XmlElement> root; // set once the first element has closed
         std::vector<OpenElement> open;
+        std::unordered_set<std::string> names;
         juce::String pendingText;
         bool refused = false;
     };

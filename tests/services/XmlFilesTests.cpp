@@ -130,6 +130,10 @@ TEST (XmlFiles, HostileDocumentsAreReadOrRefusedWithinATimeLimit)
         { "NUL reference", "<a b=\"&#0;\"/>", false },
         { "reference beyond Unicode", "<a b=\"&#x110000;\"/>", false },
         { "many attributes", "<a" + [] { std::string a; for (int i = 0; i < orvanta::xmlfiles::maxAttributesPerElement + 1; ++i) a += " n" + std::to_string (i) + "=\"\""; return a; }() + "/>", false },
+        { "many different names", "<r>" + [] { std::string e; for (int i = 0; i < orvanta::xmlfiles::maxDistinctNames; ++i) e += "<e" + std::to_string (i) + "/>"; return e; }() + "</r>", false },
+        // r, e0, e1 and a1 up to a1021
+        { "different names at the limit", "<r>" + [] { std::string e; for (int i = 1; i <= orvanta::xmlfiles::maxDistinctNames - 3; ++i) e += "<e" + std::to_string (i % 2) + " a" + std::to_string (i) + "=\"\"/>"; return e; }() + "</r>", true },
+        { "the same names many times", "<r>" + [] { std::string e; for (int i = 0; i < 20000; ++i) e += "<e a=\"1\" b=\"2\"/>"; return e; }() + "</r>", true },
         { "attributes at the limit", "<a" + [] { std::string a; for (int i = 0; i < orvanta::xmlfiles::maxAttributesPerElement; ++i) a += " n" + std::to_string (i) + "=\"\""; return a; }() + "/>", true },
     };
 
