@@ -86,8 +86,8 @@ TEST (NewsfeedThread, OutOfRangeIdsAreClamped)
         { "99999999999999999999999", maxId },  { "-99999999999999999999999", minId },
         { "18446744073709551615", maxId },     { "-9223372036854775808", minId },
         { "9223372036854775807", maxId },      { "2147483648", maxId },
-        { "-2147483649", minId },              { "1e99999999999", maxId },
-        { "1e999", maxId },                    { "-1e999", minId },
+        { "-2147483649", minId },              { "-9223372036854775809", minId },
+        { "1e300", maxId },                    { "-1e300", minId },
         { "-2147483648", minId },              { "2147483647", maxId },
         { "12", 12 },                          { "-12.9", -12 },
     };
@@ -104,6 +104,19 @@ TEST (NewsfeedThread, OutOfRangeIdsAreClamped)
 
     for (size_t i = 0; i < ids.size(); ++i)
         EXPECT_EQ (items[(int) i].newsID, ids[i].second) << ids[i].first;
+}
+
+TEST (NewsfeedThread, IdsBeyondTheRangeOfADoubleFetchNothing)
+{
+    for (const auto* id : { "1e99999999999", "1e999", "-1e999" })
+    {
+        SCOPED_TRACE (id);
+        TestHttpServer server (TestHttpServer::reply (200, "application/json",
+                                                      juce::String (R"([{"id": 12, "tags": "news"}, {"id": )") + id
+                                                          + R"(, "tags": "news"}])"));
+        EXPECT_TRUE (fetchFrom (server.getBaseUrl()).isEmpty());
+        EXPECT_EQ (server.getRequests().size(), 1u);
+    }
 }
 
 TEST (NewsfeedThread, SendsOneGetWithTheThreeHeaders)
