@@ -2,6 +2,7 @@
 
 #include "services/TQ_NewsfeedThread.h"
 
+#include "PrivateNetwork.h"
 #include "ServiceTestSupport.h"
 #include "TestHttpServer.h"
 
@@ -227,14 +228,24 @@ TEST (NewsfeedThread, FetchesExactlyOnceAndAddsNothingAfterItIsDone)
     EXPECT_TRUE (waitUntil ([&] { return ! thread.isThreadRunning(); }, 2000));
 }
 
-TEST (NewsfeedThread, PlainHttpToAnotherAddressOfThisMachineGetsNoCredential)
+// Plain http to a host outside 127.0.0.0/8 could be read on the way. The server for it lives in a
+// private network that the test makes itself, where such an address reaches nothing else.
+TEST (NewsfeedThread, PlainHttpOutsideLoopbackGetsNoCredential)
 {
-    const auto address = TestHttpServer::nonLoopbackAddress();
+    if (! privatenetwork::isInside())
+    {
+        const auto reason = privatenetwork::whyUnavailable();
 
-    if (address.isEmpty())
-        GTEST_SKIP() << "this machine has no address outside 127.0.0.0/8";
+        if (reason.isNotEmpty())
+            GTEST_SKIP() << "cannot make a private network namespace here: " << reason;
 
-    TestHttpServer server (TestHttpServer::reply (200, "application/json", exampleList), address);
+        const auto inside = privatenetwork::runCurrentTestInside (60000);
+        EXPECT_TRUE (inside.passed) << inside.report;
+        return;
+    }
+
+    TestHttpServer server (TestHttpServer::reply (200, "application/json", exampleList), privatenetwork::address);
+    ASSERT_GT (server.getPort(), 0) << "cannot listen on " << privatenetwork::address;
 
     // The request must reach the server itself, not a proxy of the environment.
     ScopedEnvironment environment;
