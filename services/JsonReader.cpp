@@ -4,6 +4,7 @@
 
 #include <limits>
 #include <string>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -65,6 +66,11 @@ namespace
         {
             if (name.empty())
                 return refuse (emptyNameText);
+
+            if (names.size() >= (size_t) maxDistinctNames && names.count (name) == 0)
+                return refuse (tooManyNamesText);
+
+            names.insert (name);
 
             return toJuceString (name, containers.back().name);
         }
@@ -140,6 +146,7 @@ namespace
 
         const int maxDepth;
         std::vector<Container> containers;
+        std::unordered_set<std::string> names;
         juce::var root;
         juce::String error;
     };

@@ -139,6 +139,38 @@ TEST (JsonReader, EmptyPropertyNamesAreRefused)
     });
 }
 
+// Every new name joins JUCE's global name pool at a cost that grows with the pool: a megabyte
+// of different names took half a minute. The same names may come again as often as they like.
+TEST (JsonReader, DifferentPropertyNamesAreLimited)
+{
+    const auto objectsWithNames = [] (int from, int to)
+    {
+        juce::StringArray objects;
+
+        for (int i = from; i < to; i += 8)
+        {
+            juce::StringArray members;
+
+            for (int j = i; j < juce::jmin (i + 8, to); ++j)
+                members.add ("\"n" + juce::String (j) + "\": " + juce::String (j));
+
+            objects.add ("{" + members.joinIntoString (", ") + "}");
+        }
+
+        return "[" + objects.joinIntoString (", ") + "]";
+    };
+
+    expectRefused ({ { "one name too many", objectsWithNames (0, orvanta::json::maxDistinctNames + 1), orvanta::json::tooManyNamesText },
+                     { "a megabyte of names", objectsWithNames (0, 100000), orvanta::json::tooManyNamesText } });
+
+    expectAccepted ({
+        { "names at the limit", objectsWithNames (0, orvanta::json::maxDistinctNames),
+          [] (const juce::var& v) { EXPECT_EQ ((int) v[orvanta::json::maxDistinctNames / 8 - 1]["n1023"], 1023); } },
+        { "the same names many times", "[" + juce::String::repeatedString (R"({"id": 1, "title": "t", "url": "u", "tags": "news"}, )", 5000) + "{}]",
+          [] (const juce::var& v) { EXPECT_EQ (v.size(), 5001); } },
+    });
+}
+
 TEST (JsonReader, NumbersKeepTheirKindAndValue)
 {
     enum class Kind { integer, int64, floating };
