@@ -1,14 +1,14 @@
 #include "FuzzSupport.h"
 
-#include "services/JsonScreen.h"
+#include "services/JsonReader.h"
 #include "services/WebRequest.h"
 
 // News body without the network: the steps WebRequest::execute takes with a body it received
-// (text from the bytes, the screen, the library's JSON parser). The real fetch in
-// fuzz_news_response spends about 100 ms per input waiting inside JUCE's HTTP client, too slow
-// for a long campaign; this one runs the same reader thousands of times a second. It repeats
-// those few steps of WebRequest::execute, so it has to follow when they change; what it finds
-// goes into corpus/fuzz_news_response/, which both targets replay.
+// (text from the bytes, then orvanta::json::parse). The real fetch in fuzz_news_response spends
+// about 100 ms per input waiting inside JUCE's HTTP client, too slow for a long campaign; this
+// one runs the same reader thousands of times a second. It repeats those few steps of
+// WebRequest::execute, so it has to follow when they change; what it finds goes into
+// corpus/fuzz_news_response/, which both targets replay.
 
 extern "C" int LLVMFuzzerInitialize (int*, char***)
 {
@@ -23,13 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
         return 0;
 
     const auto body = juce::String::createStringFromData (data, (int) size);
-    const auto screened = orvanta::jsonscreen::screen (body, WebRequest::maxJsonDepth);
-
-    if (screened.refusal == orvanta::jsonscreen::Refusal::none)
-    {
-        juce::var json;
-        juce::JSON::parse (screened.text, json);
-    }
-
+    juce::var json;
+    orvanta::json::parse (body, WebRequest::maxJsonDepth, json);
     return 0;
 }

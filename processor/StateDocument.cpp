@@ -1,5 +1,6 @@
 #include "processor/LunaportProcessor.h"
 
+#include "services/NumberText.h"
 #include "services/XmlFiles.h"
 
 // The preset document: one LunaportVX417_Preset element with attributes only. It is both the
@@ -12,18 +13,19 @@ juce::String attributeKey (const juce::AudioProcessorParameter& parameter)
     return parameter.getName (256).removeCharacters (" ");
 }
 
-/** The attribute's number, or nothing when it is missing or not finite ("nan", "inf"). */
-std::optional<double> finiteAttribute (const juce::XmlElement& element, const juce::String& key)
+/** The attribute as a normalised value: its number bounded to 0..1, or nothing when it is
+    missing or not finite ("nan", "inf", "1e999"). */
+std::optional<double> normalisedAttribute (const juce::XmlElement& element, const juce::String& key)
 {
     if (! element.hasAttribute (key))
         return std::nullopt;
 
-    const auto number = element.getStringAttribute (key).getDoubleValue();
+    const auto number = orvanta::numbertext::readDouble (element.getStringAttribute (key));
 
     if (! std::isfinite (number))
         return std::nullopt;
 
-    return number;
+    return juce::jlimit (0.0, 1.0, number);
 }
 } // namespace
 
@@ -67,9 +69,10 @@ void LunaportAudioProcessor::restoreStateFromXml (const juce::XmlElement& elemen
 
     // The host's state thread and the message thread (preset loads) both read documents: the
     // rules below use this document's own version, never the shared member.
-    const std::array<int, 3> version { element.getIntAttribute ("majorVersion"),
-                                       element.getIntAttribute ("minorVersion"),
-                                       element.getIntAttribute ("revisionVersion") };
+    using orvanta::numbertext::intAttribute;
+    const std::array<int, 3> version { intAttribute (element, "majorVersion"),
+                                       intAttribute (element, "minorVersion"),
+                                       intAttribute (element, "revisionVersion") };
 
     for (size_t i = 0; i < version.size(); ++i)
         restoredVersion[i].store (version[i]);
@@ -78,14 +81,14 @@ void LunaportAudioProcessor::restoreStateFromXml (const juce::XmlElement& elemen
 
     if (! isSavingPreset.load() && msSinceConstruction <= 199)
     {
-        if (const auto width = element.getIntAttribute ("CurrentWidth"); width > 0)
+        if (const auto width = intAttribute (element, "CurrentWidth"); width > 0)
             CurrentWidth.store (width);
 
-        if (const auto height = element.getIntAttribute ("CurrentHeight"); height > 0)
+        if (const auto height = intAttribute (element, "CurrentHeight"); height > 0)
             CurrentHeight.store (height);
 
-        floatParameters[ParamIndex::kHQ]->setValue ((float) finiteAttribute (element, "isHQ").value_or (0.0));
-        floatParameters[ParamIndex::kBRKTAP]->setValue ((float) finiteAttribute (element, "isTapBroken").value_or (0.0));
+        floatParameters[ParamIndex::kHQ]->setValue ((float) normalisedAttribute (element, "isHQ").value_or (0.0));
+        floatParameters[ParamIndex::kBRKTAP]->setValue ((float) normalisedAttribute (element, "isTapBroken").value_or (0.0));
     }
 
     const bool writtenByVersion10 = version[0] == 1 && version[1] == 0;
@@ -97,7 +100,7 @@ void LunaportAudioProcessor::restoreStateFromXml (const juce::XmlElement& elemen
 
         if (writtenByVersion10 && name == "Fbk Trimmer")
             value = 0.5;
-        else if (const auto stored = finiteAttribute (element, attributeKey (*parameter)))
+        else if (const auto stored = normalisedAttribute (element, attributeKey (*parameter)))
             value = *stored;
 
         const auto index = parameter->getParameterIndex();

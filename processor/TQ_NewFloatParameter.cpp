@@ -1,6 +1,7 @@
 #include "processor/TQ_NewFloatParameter.h"
 
 #include "processor/LunaportProcessor.h"
+#include "services/NumberText.h"
 
 namespace
 {
@@ -60,7 +61,12 @@ float TQ_NewFloatParameter::getValue() const { return value.load (std::memory_or
 
 void TQ_NewFloatParameter::setValue (float newValue)
 {
-    value.store (newValue, std::memory_order_relaxed);
+    // Hosts, documents and automation may hand over anything: the engine only ever sees a
+    // normalised value. No number at all changes nothing.
+    if (std::isnan (newValue))
+        return;
+
+    value.store (juce::jlimit (0.0f, 1.0f, newValue), std::memory_order_relaxed);
     owner.parametersChanged.store (true, std::memory_order_release);
 }
 
@@ -140,7 +146,7 @@ juce::String TQ_NewFloatParameter::getText (float v, int) const
 
 float TQ_NewFloatParameter::getValueForText (const juce::String& text) const
 {
-    return normalisedFromPlain ((float) text.getDoubleValue());
+    return normalisedFromPlain ((float) orvanta::numbertext::readDouble (text));
 }
 
 float TQ_NewFloatParameter::plainFromNormalised (float normalisedValue) const

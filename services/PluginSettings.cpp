@@ -1,5 +1,6 @@
 #include "services/PluginSettings.h"
 
+#include "services/NumberText.h"
 #include "services/PluginFolders.h"
 #include "services/XmlFiles.h"
 
@@ -37,15 +38,15 @@ const juce::XmlElement* firstChildTagged (const juce::XmlElement& parent, const 
 
 void readSettings (PluginSettings& settings, const juce::XmlElement& root)
 {
-    settings.fileSettingsVersion = root.getIntAttribute ("settingsVersion", 0);
+    settings.fileSettingsVersion = numbertext::intAttribute (root, "settingsVersion", 0);
 
     settings.presetsPath = root.getStringAttribute ("presetsPath", settings.defaultPresetsPath);
     settings.samplesPath = root.getStringAttribute ("samplesPath", settings.defaultSamplesPath);
     settings.settingsPath = root.getStringAttribute ("settingsPath", settings.defaultSettingsPath);
     settings.irFilesPath = root.getStringAttribute ("irFilesPath", settings.defaultIrFilesPath);
 
-    settings.savedWidth = root.getIntAttribute ("savedWidth", 960);
-    settings.savedHeight = root.getIntAttribute ("savedHeight", 540);
+    settings.savedWidth = numbertext::intAttribute (root, "savedWidth", 960);
+    settings.savedHeight = numbertext::intAttribute (root, "savedHeight", 540);
 
     settings.newsfeedDisabled = root.getBoolAttribute ("newsfeedDisabled", false);
     settings.guiSizeSaved = root.getBoolAttribute ("guiSizeSaved", false);
@@ -57,7 +58,7 @@ void readSettings (PluginSettings& settings, const juce::XmlElement& root)
 
         for (int i = 0; i < custom->getNumAttributes(); ++i)
             settings.customSettings.add ({ custom->getAttributeName (i),
-                                           custom->getAttributeValue (i).getDoubleValue() });
+                                           numbertext::readDouble (custom->getAttributeValue (i)) });
     }
 }
 

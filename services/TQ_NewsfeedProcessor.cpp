@@ -1,5 +1,6 @@
 #include "services/TQ_NewsfeedProcessor.h"
 
+#include "services/NumberText.h"
 #include "services/PluginFolders.h"
 #include "services/XmlFiles.h"
 
@@ -89,7 +90,7 @@ void TQ_NewsfeedProcessor::readNewsfeedFile()
 
     for (auto* child : newsfeedDocument->getChildIterator())
         if (child->getTagName() == itemTag)
-            readStates.add ({ child->getIntAttribute ("newsID", 0),
+            readStates.add ({ numbertext::intAttribute (*child, "newsID", 0),
                               child->getBoolAttribute ("newsRead", false),
                               child->getBoolAttribute ("isForThisPlugin", false) });
 }

@@ -1,6 +1,6 @@
 #include "services/WebRequest.h"
 
-#include "services/JsonScreen.h"
+#include "services/JsonReader.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -11,19 +11,6 @@ namespace
 juce::String schemeOf (const juce::URL& url)
 {
     return url.toString (false).upToFirstOccurrenceOf ("://", false, false).toLowerCase();
-}
-
-const char* refusalText (orvanta::jsonscreen::Refusal refusal)
-{
-    switch (refusal)
-    {
-        case orvanta::jsonscreen::Refusal::tooDeep:           return WebRequest::jsonTooDeepText;
-        case orvanta::jsonscreen::Refusal::emptyPropertyName: return WebRequest::jsonEmptyNameText;
-        case orvanta::jsonscreen::Refusal::minusWithoutDigit: return WebRequest::jsonMinusText;
-        case orvanta::jsonscreen::Refusal::none:              break;
-    }
-
-    return "";
 }
 
 bool isSetInEnvironment (const char* name)
@@ -233,18 +220,8 @@ WebResponse WebRequest::execute (WebRequestCanceller* canceller)
 
     response.body = juce::String::createStringFromData (data.getData(), (int) data.getSize());
 
-    // The library's parser must never see text that drives it into undefined behaviour or an
-    // assertion; refused text reads as a parse error.
-    const auto screened = orvanta::jsonscreen::screen (response.body, maxJsonDepth);
-
-    if (screened.refusal != orvanta::jsonscreen::Refusal::none)
-    {
-        response.json = juce::var();
-        response.result = juce::Result::fail (refusalText (screened.refusal));
-        return response;
-    }
-
-    response.result = juce::JSON::parse (screened.text, response.json);
+    // Read by a parser built for outside text; what it refuses reads as a parse error.
+    response.result = orvanta::json::parse (response.body, maxJsonDepth, response.json);
     return response;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "services/JsonReader.h"
+
 #include <juce_core/juce_core.h>
 
 /** The outcome of one HTTP exchange. */
@@ -67,9 +69,8 @@ struct WebRequest
 
     static constexpr const char* failureText = "HTTP request failed, check your internet connection";
     static constexpr const char* bodyTooLargeText = "HTTP response too large";
-    static constexpr const char* jsonTooDeepText = "JSON nesting too deep";
-    static constexpr const char* jsonEmptyNameText = "JSON property name empty";
-    static constexpr const char* jsonMinusText = "JSON minus sign without a number";
+    static constexpr const char* jsonTooDeepText = orvanta::json::tooDeepText;
+    static constexpr const char* jsonEmptyNameText = orvanta::json::emptyNameText;
 };
 
 namespace orvanta::web

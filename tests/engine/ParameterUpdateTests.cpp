@@ -213,17 +213,25 @@ TEST (ParameterUpdate, SwitchesGainsAndTargets)
     EXPECT_EQ (processor->engine.reverbTapGain, 0.288f);
 }
 
-TEST (ParameterUpdate, NonFiniteValuesReadAsTheDefault)
+// A host's NaN changes nothing and its infinities are bounded like any other value beyond the
+// normalised range: the engine never sees a number that is not finite.
+TEST (ParameterUpdate, NonFiniteValuesNeverReachTheEngine)
 {
     auto processor = preparedProcessor();
     const float nan = std::numeric_limits<float>::quiet_NaN();
+    processor->floatParameters[kMIX]->setValue (0.3f);
     processor->floatParameters[kMIX]->setValue (nan);
     processor->floatParameters[kINLEV]->setValue (std::numeric_limits<float>::infinity());
     processor->floatParameters[kETIME]->setValue (nan);
     processor->updateParameters();
 
-    EXPECT_EQ (processor->mixSmoother.target, 1.0f);
-    EXPECT_EQ (processor->engine.inputLevelSmoother.target, 0.5f);
+    auto bounded = preparedProcessor();
+    bounded->floatParameters[kINLEV]->setValue (1.0f);
+    bounded->updateParameters();
+
+    EXPECT_EQ (processor->mixSmoother.target, 0.3f);
+    EXPECT_EQ (processor->engine.inputLevelSmoother.target, bounded->engine.inputLevelSmoother.target);
+    EXPECT_TRUE (std::isfinite (processor->engine.inputLevelSmoother.target));
     EXPECT_NEAR (echoMs (*processor), 100.0, 1e-3);
     EXPECT_TRUE (std::isfinite (processor->engine.delaySmoother.target));
 }

@@ -105,6 +105,10 @@ const ParseCase parseCases[] = {
     { ParamIndex::kOGAIN, "inf", 1.0f },
     { ParamIndex::kOGAIN, "-inf", 0.0f },
     { ParamIndex::kOGAIN, "nan", 0.5f },      // not a number: the same as no number
+    { ParamIndex::kOGAIN, "1e9999999999", 1.0f },   // exponents beyond an int
+    { ParamIndex::kOGAIN, "-1e9999999999 dB", 0.0f },
+    { ParamIndex::kOGAIN, "0e9999999999e9999999999", 0.5f },
+    { ParamIndex::kMIX, "1e-9999999999", 0.0f },
 };
 
 class ParameterTest : public ::testing::Test
@@ -234,15 +238,31 @@ TEST_F (ParameterTest, AllSixteenProgramNames)
     }
 }
 
-TEST_F (ParameterTest, SetValueStoresUnclampedAndRaisesTheChangedFlag)
+// Whatever a host or a document hands over, the engine only ever sees a normalised value.
+TEST_F (ParameterTest, SetValueBoundsToTheNormalisedRangeIgnoresNaNAndRaisesTheChangedFlag)
 {
-    processor.parametersChanged = false;
     auto& inputLevel = parameter (ParamIndex::kINLEV);
-    inputLevel.setValue (1.5f);
+    const float inf = std::numeric_limits<float>::infinity();
 
-    EXPECT_EQ (inputLevel.getValue(), 1.5f);
-    EXPECT_TRUE (processor.parametersChanged.load());
-    EXPECT_EQ (inputLevel.getText (inputLevel.getValue(), 0), "100.0 %");
+    const std::pair<float, float> cases[] = {
+        { 0.25f, 0.25f }, { 1.5f, 1.0f }, { -0.5f, 0.0f }, { 3.4e38f, 1.0f }, { -3.4e38f, 0.0f },
+        { inf, 1.0f }, { -inf, 0.0f }, { std::numeric_limits<float>::quiet_NaN(), 0.0f },
+    };
+
+    for (const auto& [given, stored] : cases)
+    {
+        inputLevel.setValue (0.0f);
+        processor.parametersChanged = false;
+        inputLevel.setValue (given);
+
+        EXPECT_EQ (inputLevel.getValue(), stored) << given;
+        EXPECT_EQ (processor.parametersChanged.load(), ! std::isnan (given)) << given;
+    }
+
+    inputLevel.setValue (0.75f);
+    inputLevel.setValue (std::numeric_limits<float>::quiet_NaN());
+    EXPECT_EQ (inputLevel.getValue(), 0.75f);
+    EXPECT_EQ (inputLevel.getText (inputLevel.getValue(), 0), "75.0 %");
 }
 
 TEST_F (ParameterTest, MonophonicModulationIsOnlyRecorded)

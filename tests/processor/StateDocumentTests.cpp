@@ -3,6 +3,10 @@
 #include "processor/LunaportProcessor.h"
 #include "services/XmlFiles.h"
 
+#include "support/TimeLimit.h"
+
+#include <chrono>
+
 namespace
 {
 const juce::String defaultAttributes =
@@ -211,6 +215,9 @@ TEST_F (StateDocument, MissingAttributesTakeDefaultsAndVersionOneZeroResetsTheTr
         { "majorVersion=\"2\" minorVersion=\"0\" FbkTrimmer=\"0.9\"", 0.9f },
         { "", 0.35f },
         { "FbkTrimmer=\"abc\"", 0.0f },    // a text without a number reads as 0
+        // Versions beyond the int range are clamped, never wrapped round to 1.0 (or overflowed).
+        { "majorVersion=\"4294967297\" minorVersion=\"0\" FbkTrimmer=\"0.9\"", 0.9f },
+        { "majorVersion=\"1\" minorVersion=\"-2147483648\" FbkTrimmer=\"0.9\"", 0.9f },
     };
 
     for (const auto& c : cases)
@@ -236,6 +243,8 @@ TEST_F (StateDocument, WindowSizeHQAndBrokenTapOnlyWithinTheStartWindow)
         { "CurrentWidth=\"1500\" CurrentHeight=\"531\"", 1500, 531 },
         { "CurrentWidth=\"0\" CurrentHeight=\"-5\"", 1500, 531 },
         { "CurrentWidth=\"abc\"", 1500, 531 },
+        { "CurrentWidth=\"4294968796\" CurrentHeight=\"-2147483648\"", std::numeric_limits<int>::max(), 531 },
+        { "CurrentWidth=\"1500\"", 1500, 531 },
     };
 
     for (const auto& c : sizes)
@@ -274,24 +283,114 @@ TEST_F (StateDocument, LockedParametersKeepTheirValues)
     EXPECT_EQ (valueOf (processor, ParamIndex::kHQ), 0.0f);
 }
 
-TEST_F (StateDocument, ValuesArePassedOnUnclampedButNeverNonFinite)
+TEST_F (StateDocument, ValuesAreBoundedToTheNormalisedRangeAndNeverNonFinite)
 {
     afterStartWindow (processor);
-    restore (processor, "Mix=\"1.5\" Feedback=\"nan\" Age=\"inf\" Direct=\"-inf\" InputLevel=\"1e999\"");
+    restore (processor, "Mix=\"1.5\" Feedback=\"nan\" Age=\"inf\" Direct=\"-inf\" InputLevel=\"1e999\""
+                        " Tap1-2=\"-3.4e38\" Tap3-4=\"100\" Tap5-6=\"1e9999999999\" Tap7-8=\"-1e-9999999999\"");
 
-    EXPECT_EQ (valueOf (processor, ParamIndex::kMIX), 1.5f);
-    EXPECT_EQ (valueOf (processor, ParamIndex::kFBK), 0.5f);    // counts as missing: default
-    EXPECT_EQ (valueOf (processor, ParamIndex::kAGE), 1.0f);
-    EXPECT_EQ (valueOf (processor, ParamIndex::kDIRECT), 0.5f);
-    EXPECT_EQ (valueOf (processor, ParamIndex::kINLEV), 0.5f);
+    const std::pair<int, float> expected[] = {
+        { ParamIndex::kMIX, 1.0f },
+        { ParamIndex::kFBK, 0.5f },     // not finite counts as missing: the default
+        { ParamIndex::kAGE, 1.0f },
+        { ParamIndex::kDIRECT, 0.5f },
+        { ParamIndex::kINLEV, 0.5f },
+        { ParamIndex::kTAP12, 0.0f },
+        { ParamIndex::kTAP34, 1.0f },
+        { ParamIndex::kTAP56, 0.5f },   // an exponent beyond an int: infinite, so the default
+        { ParamIndex::kTAP78, 0.0f },
+    };
+
+    for (const auto& [index, value] : expected)
+        EXPECT_EQ (valueOf (processor, index), value) << processor.floatParameters[(size_t) index]->getName (64);
 
     for (auto* p : processor.floatParameters)
-        EXPECT_TRUE (std::isfinite (p->getValue())) << p->getName (64);
+        EXPECT_TRUE (p->getValue() >= 0.0f && p->getValue() <= 1.0f) << p->getName (64);
 
     insideStartWindow (processor);
     restore (processor, "isHQ=\"nan\" isTapBroken=\"inf\"");
     EXPECT_EQ (valueOf (processor, ParamIndex::kHQ), 0.0f);
     EXPECT_EQ (valueOf (processor, ParamIndex::kBRKTAP), 0.0f);
+
+    insideStartWindow (processor);
+    restore (processor, "isHQ=\"7\" isTapBroken=\"-2\"");
+    EXPECT_EQ (valueOf (processor, ParamIndex::kHQ), 1.0f);
+    EXPECT_EQ (valueOf (processor, ParamIndex::kBRKTAP), 0.0f);
+}
+
+// Values far outside the normalised range, restored as host state (as LV2 and the Standalone
+// hand it over) or loaded as a preset, used to drive the engine to NaN within a few blocks; the
+// next save wrote them back. Two seconds of audio must stay finite, and the saved state must
+// hold only normalised values.
+TEST_F (StateDocument, OutOfRangeDocumentsKeepTheOutputFinite)
+{
+    afterStartWindow (processor);
+    processor.setPlayConfigDetails (2, 2, 48000.0, 512);
+    processor.prepareToPlay (48000.0, 512);
+
+    const juce::TemporaryFile presetFile (".orp");
+    const char* const documents[] = {
+        "<LunaportVX417_Preset Feedback=\"100\"/>",
+        "<LunaportVX417_Preset FbkTrimmer=\"1e10\"/>",
+        "<LunaportVX417_Preset InputLevel=\"3.4e38\"/>",
+        "<LunaportVX417_Preset InputLevel=\"-3.4e38\"/>",
+        "<LunaportVX417_Preset Mix=\"3.4e38\"/>",
+        "<LunaportVX417_Preset Mix=\"-3.4e38\"/>",
+        "<LunaportVX417_Preset Mix=\"1e9999999999\" Feedback=\"1e9999999999\"/>",
+    };
+
+    for (const auto asPreset : { false, true })
+    {
+        for (const auto* document : documents)
+        {
+            SCOPED_TRACE (juce::String (asPreset ? "preset " : "host state ") + document);
+
+            if (asPreset)
+            {
+                ASSERT_TRUE (presetFile.getFile().replaceWithText (document));
+                processor.loadPresetFile (presetFile.getFile());
+            }
+            else
+            {
+                const auto blob = wrap (document);
+                processor.setStateInformation (blob.getData(), (int) blob.getSize());
+            }
+
+            processor.reset();
+            juce::AudioBuffer<float> buffer (2, 512);
+            juce::MidiBuffer midi;
+            juce::Random random (5);
+            bool finite = true;
+
+            for (int block = 0; block < 2 * 48000 / 512 && finite; ++block)
+            {
+                for (int channel = 0; channel < 2; ++channel)
+                    for (int i = 0; i < buffer.getNumSamples(); ++i)
+                        buffer.setSample (channel, i, 0.5f * (random.nextFloat() * 2.0f - 1.0f));
+
+                processor.processBlock (buffer, midi);
+
+                for (int channel = 0; channel < 2; ++channel)
+                    for (int i = 0; i < buffer.getNumSamples(); ++i)
+                        finite = finite && std::isfinite (buffer.getSample (channel, i));
+
+                EXPECT_TRUE (finite) << "block " << block;
+            }
+
+            const auto saved = juce::parseXML (documentText (saveState (processor)));
+            ASSERT_NE (saved, nullptr);
+
+            for (int i = 4; i < saved->getNumAttributes(); ++i)
+            {
+                const auto value = saved->getAttributeValue (i).getDoubleValue();
+
+                if (! saved->getAttributeName (i).startsWith ("Current"))
+                {
+                    EXPECT_TRUE (value >= 0.0 && value <= 1.0) << saved->getAttributeName (i) << "=" << saved->getAttributeValue (i);
+                }
+            }
+        }
+    }
 }
 
 TEST_F (StateDocument, BadHostStateChangesNothing)
@@ -322,11 +421,16 @@ TEST_F (StateDocument, BadHostStateChangesNothing)
     cases.emplace_back ("entity definitions", wrap ("<!DOCTYPE a [<!ENTITY x \"&x;&x;\">]><LunaportVX417_Preset presetName=\"&x;\"/>"));
     cases.emplace_back ("external entity", wrap ("<!DOCTYPE a SYSTEM \"/etc/passwd\"><LunaportVX417_Preset presetName=\"&x;\"/>"));
     cases.emplace_back ("deep nesting", wrap (juce::String::repeatedString ("<a>", 100000) + juce::String::repeatedString ("</a>", 100000)));
+    cases.emplace_back ("processing instruction and text inside an element", wrap ("<a><?x?>b</a>"));
+    cases.emplace_back ("entity reader that swallows a quote", wrap (juce::String ("<_ d=\"&\"/>;\"><?" "?>") + juce::String::charToString (4)));
+    cases.emplace_back ("element name with a leading digit", wrap ("<1/>"));
+    cases.emplace_back ("attribute name with a leading digit", wrap ("<LunaportVX417_Preset presetName=\"new\" 1=\"\" Mix=\"0.5\"/>"));
     cases.emplace_back ("binary noise", [] { juce::MemoryBlock b (4096); juce::Random r (7); r.fillBitsRandomly (b.getData(), b.getSize()); auto* p = static_cast<juce::uint8*> (b.getData()); p[0] = 'V'; p[1] = 'C'; p[2] = '2'; p[3] = '!'; return b; }());
 
     for (const auto& [what, blob] : cases)
     {
-        processor.setStateInformation (blob.getData(), (int) blob.getSize());
+        testsupport::finishWithin (std::chrono::seconds (10), what, [&, &blob = blob]
+                                   { processor.setStateInformation (blob.getData(), (int) blob.getSize()); });
         EXPECT_EQ (documentText (saveState (processor)), documentText (before)) << what;
     }
 
@@ -357,13 +461,15 @@ TEST_F (StateDocument, PresetFilesAreReadFromTheirText)
         { "not xml", "Mix=0.1" },
         { "foreign", "<Other presetName=\"x\" Mix=\"0.1\"/>" },
         { "oversized", "<LunaportVX417_Preset presetName=\"big\" Mix=\"0.1\" pad=\"" + juce::String::repeatedString ("x", 2 * 1024 * 1024) + "\"/>" },
+        { "processing instruction and text", "<LunaportVX417_Preset presetName=\"x\" Mix=\"0.1\"><?x?>b</Other>" },
+        { "leading digit", "<LunaportVX417_Preset presetName=\"x\" Mix=\"0.1\" 1=\"\"/>" },
     };
 
     for (const auto& [what, text] : bad)
     {
         const auto file = folder.getChildFile (juce::String (what) + ".orp");
         file.replaceWithText (text);
-        processor.loadPresetFile (file);
+        testsupport::finishWithin (std::chrono::seconds (10), what, [&] { processor.loadPresetFile (file); });
         EXPECT_EQ (processor.getPresetName(), "Good") << what;
         EXPECT_FLOAT_EQ (valueOf (processor, ParamIndex::kMIX), 0.75f) << what;
     }

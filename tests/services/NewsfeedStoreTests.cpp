@@ -5,6 +5,9 @@
 
 #include "ServiceTestSupport.h"
 #include "support/NewsStoreFiles.h"
+#include "support/TimeLimit.h"
+
+#include <chrono>
 
 using namespace servicetests;
 
@@ -225,6 +228,41 @@ TEST (NewsfeedStore, ReadingKeepsStatesForAMissingFileAndDropsThemForADamagedOne
     EXPECT_FALSE (store.readStates[0].isForThisPlugin);
     EXPECT_EQ (store.readStates[1].newsID, 0);
     EXPECT_TRUE (store.readStates[1].isForThisPlugin);
+}
+
+// Stores that hung the previous reader or reached undefined behaviour in it (ids at the ends of
+// the int range and beyond it).
+TEST (NewsfeedStore, HostileStoresAreReadWithinATimeLimit)
+{
+    TemporaryFolder folder;
+    const auto file = folder.get().getChildFile ("newsfeed.xml");
+
+    const struct { const char* name; const char* text; std::vector<int> ids; } cases[] = {
+        { "processing instruction and text", "<NEWSFEED><?x?>b<NEWS_ITEM newsID=\"3\"/></NEWSFEED>", { 3 } },
+        { "the same in another element", "<a><?x?>b</a>", {} },
+        { "entity reader that swallows a quote", "<_ d=\"&\"/>;\"><?" "?>\x04", {} },
+        { "name with a leading digit", "<NEWSFEED><NEWS_ITEM 1=\"\" newsID=\"3\"/></NEWSFEED>", {} },
+        { "ids at and beyond the int range",
+          "<NEWSFEED><NEWS_ITEM newsID=\"-2147483648\"/><NEWS_ITEM newsID=\"99999999999\"/><NEWS_ITEM newsID=\"2147483647\"/></NEWSFEED>",
+          { std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), std::numeric_limits<int>::max() } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        ASSERT_TRUE (file.replaceWithText (c.text));
+
+        orvanta::TQ_NewsfeedProcessor store;
+        store.newsfeedFile = file.getFullPathName();
+        testsupport::finishWithin (std::chrono::seconds (10), c.name, [&] { store.readNewsfeedFile(); });
+
+        std::vector<int> ids;
+
+        for (const auto& state : store.readStates)
+            ids.push_back (state.newsID);
+
+        EXPECT_EQ (ids, c.ids);
+    }
 }
 
 TEST (NewsfeedStore, MarkAllReadRewritesTheFileAndRecounts)

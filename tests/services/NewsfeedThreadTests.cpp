@@ -2,6 +2,7 @@
 
 #include "services/TQ_NewsfeedThread.h"
 
+#include "PrivateNetwork.h"
 #include "ServiceTestSupport.h"
 #include "TestHttpServer.h"
 
@@ -86,8 +87,8 @@ TEST (NewsfeedThread, OutOfRangeIdsAreClamped)
         { "99999999999999999999999", maxId },  { "-99999999999999999999999", minId },
         { "18446744073709551615", maxId },     { "-9223372036854775808", minId },
         { "9223372036854775807", maxId },      { "2147483648", maxId },
-        { "-2147483649", minId },              { "1e99999999999", maxId },
-        { "1e999", maxId },                    { "-1e999", minId },
+        { "-2147483649", minId },              { "-9223372036854775809", minId },
+        { "1e300", maxId },                    { "-1e300", minId },
         { "-2147483648", minId },              { "2147483647", maxId },
         { "12", 12 },                          { "-12.9", -12 },
     };
@@ -104,6 +105,19 @@ TEST (NewsfeedThread, OutOfRangeIdsAreClamped)
 
     for (size_t i = 0; i < ids.size(); ++i)
         EXPECT_EQ (items[(int) i].newsID, ids[i].second) << ids[i].first;
+}
+
+TEST (NewsfeedThread, IdsBeyondTheRangeOfADoubleFetchNothing)
+{
+    for (const auto* id : { "1e99999999999", "1e999", "-1e999" })
+    {
+        SCOPED_TRACE (id);
+        TestHttpServer server (TestHttpServer::reply (200, "application/json",
+                                                      juce::String (R"([{"id": 12, "tags": "news"}, {"id": )") + id
+                                                          + R"(, "tags": "news"}])"));
+        EXPECT_TRUE (fetchFrom (server.getBaseUrl()).isEmpty());
+        EXPECT_EQ (server.getRequests().size(), 1u);
+    }
 }
 
 TEST (NewsfeedThread, SendsOneGetWithTheThreeHeaders)
@@ -214,14 +228,24 @@ TEST (NewsfeedThread, FetchesExactlyOnceAndAddsNothingAfterItIsDone)
     EXPECT_TRUE (waitUntil ([&] { return ! thread.isThreadRunning(); }, 2000));
 }
 
-TEST (NewsfeedThread, PlainHttpToAnotherAddressOfThisMachineGetsNoCredential)
+// Plain http to a host outside 127.0.0.0/8 could be read on the way. The server for it lives in a
+// private network that the test makes itself, where such an address reaches nothing else.
+TEST (NewsfeedThread, PlainHttpOutsideLoopbackGetsNoCredential)
 {
-    const auto address = TestHttpServer::nonLoopbackAddress();
+    if (! privatenetwork::isInside())
+    {
+        const auto reason = privatenetwork::whyUnavailable();
 
-    if (address.isEmpty())
-        GTEST_SKIP() << "this machine has no address outside 127.0.0.0/8";
+        if (reason.isNotEmpty())
+            GTEST_SKIP() << "cannot make a private network namespace here: " << reason;
 
-    TestHttpServer server (TestHttpServer::reply (200, "application/json", exampleList), address);
+        const auto inside = privatenetwork::runCurrentTestInside (60000);
+        EXPECT_TRUE (inside.passed) << inside.report;
+        return;
+    }
+
+    TestHttpServer server (TestHttpServer::reply (200, "application/json", exampleList), privatenetwork::address);
+    ASSERT_GT (server.getPort(), 0) << "cannot listen on " << privatenetwork::address;
 
     // The request must reach the server itself, not a proxy of the environment.
     ScopedEnvironment environment;

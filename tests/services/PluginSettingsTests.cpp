@@ -5,6 +5,9 @@
 #include "services/XmlFiles.h"
 
 #include "ServiceTestSupport.h"
+#include "support/TimeLimit.h"
+
+#include <chrono>
 
 #include <functional>
 
@@ -268,6 +271,62 @@ TEST (PluginSettings, CustomValuesSurviveARewriteInTheirOrder)
     ASSERT_EQ (reread.customSettings.size(), 3);
     EXPECT_EQ (reread.customSettings[1].name, "alpha");
     EXPECT_EQ (reread.customSettings[1].value, -0.125);
+}
+
+// Settings files that hung every instance in its constructor, reached undefined behaviour or an
+// assertion of the previous reader: read (or left alone) within seconds, numbers with their value.
+TEST (PluginSettings, HostileFilesAreReadOrLeftAloneWithinATimeLimit)
+{
+    const juce::String head = "<ORVPLG_1366977332_Plugin_Settings pluginName=\"Lunaport VX417\" settingsVersion=\"7\"";
+
+    struct Case
+    {
+        const char* name;
+        juce::String text;
+        std::function<void (const PluginSettings&)> check;
+    };
+
+    const std::vector<Case> cases {
+        { "processing instruction and text inside an element", "<a><?x?>b</a>",
+          [] (const PluginSettings& s) { EXPECT_EQ (s.savedWidth, 960); } },
+        { "the same inside a settings document", head + " savedWidth=\"1200\"><?x?>b</ORVPLG_1366977332_Plugin_Settings>",
+          [] (const PluginSettings& s) { EXPECT_EQ (s.savedWidth, 1200); } },
+        { "entity reader that swallows a quote", juce::String ("<_ d=\"&\"/>;\"><?" "?>") + juce::String::charToString (4),
+          [] (const PluginSettings& s) { EXPECT_EQ (s.savedWidth, 960); } },
+        { "attribute name with a leading digit", head + " savedWidth=\"1200\" 1=\"\"/>",
+          [] (const PluginSettings& s) { EXPECT_EQ (s.savedWidth, 960); } },
+        { "long exponents in custom values", head + "><CUSTOM_SETTINGS a=\"1e9999999999\" b=\"-1e9999999999\" c=\"1e-9999999999\"/></ORVPLG_1366977332_Plugin_Settings>",
+          [] (const PluginSettings& s)
+          {
+              ASSERT_EQ (s.customSettings.size(), 3);
+              EXPECT_EQ (s.customSettings[0].value, std::numeric_limits<double>::infinity());
+              EXPECT_EQ (s.customSettings[1].value, -std::numeric_limits<double>::infinity());
+              EXPECT_EQ (s.customSettings[2].value, 0.0);
+          } },
+        { "sizes and versions beyond the int range", "<ORVPLG_1366977332_Plugin_Settings pluginName=\"Lunaport VX417\" settingsVersion=\"4294967299\""
+          " savedWidth=\"-2147483648\" savedHeight=\"99999999999\"/>",
+          [] (const PluginSettings& s)
+          {
+              EXPECT_EQ (s.fileSettingsVersion, std::numeric_limits<int>::max()); // not wrapped round to 3
+              EXPECT_EQ (s.savedWidth, std::numeric_limits<int>::min());
+              EXPECT_EQ (s.savedHeight, std::numeric_limits<int>::max());
+          } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        TemporaryBaseFolder base;
+        base.settingsFolder().createDirectory();
+        ASSERT_TRUE (base.settingsFile().replaceWithText (c.text, false, false, nullptr));
+        const auto before = readBytes (base.settingsFile());
+
+        PluginSettings settings;
+        testsupport::finishWithin (std::chrono::seconds (10), c.name, [&] { loadPluginSettings (settings); });
+
+        c.check (settings);
+        EXPECT_EQ (readBytes (base.settingsFile()), before); // newer than this release, or unreadable: left alone
+    }
 }
 
 TEST (PluginSettings, SaveDialogStartsInTheUserFolderWhenItExists)

@@ -271,13 +271,4 @@ int TestHttpServer::unusedPort()
     probe.close();
     return port;
 }
-
-juce::String TestHttpServer::nonLoopbackAddress()
-{
-    for (const auto& address : juce::IPAddress::getAllAddresses (false))
-        if (address.address[0] != 127 && ! address.isNull())
-            return address.toString();
-
-    return {};
-}
 } // namespace servicetests

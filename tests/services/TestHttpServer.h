@@ -8,9 +8,9 @@
 
 namespace servicetests
 {
-/** A small HTTP/1.1 server on a free port of 127.0.0.1 (or of another address of this machine)
-    for the web and newsfeed tests. Each connection gets one request; a handler decides what
-    goes back. Runs on its own thread. */
+/** A small HTTP/1.1 server on a free port of 127.0.0.1 (or of the private network's address, in
+    a test that made one) for the web and newsfeed tests. Each connection gets one request; a
+    handler decides what goes back. Runs on its own thread. */
 class TestHttpServer
 {
 public:
@@ -62,9 +62,6 @@ public:
 
     /** A free port on 127.0.0.1 that nothing listens on. */
     static int unusedPort();
-
-    /** An IPv4 address of this machine outside 127.0.0.0/8, or empty when it has none. */
-    static juce::String nonLoopbackAddress();
 
 private:
     class Impl;

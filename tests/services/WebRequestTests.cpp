@@ -119,6 +119,13 @@ TEST (WebRequest, ResponsesAreReportedWithoutJudgingTheStatus)
         std::function<void (const WebResponse&)> check;
     };
 
+    const auto expectParseError = [] (const WebResponse& r)
+    {
+        EXPECT_TRUE (r.result.getErrorMessage().isNotEmpty());
+        EXPECT_NE (r.result.getErrorMessage(), WebRequest::failureText);
+        EXPECT_TRUE (r.json.isVoid());
+    };
+
     const std::vector<Case> cases {
         { "empty array", 200, "application/json", "[]", true,
           [] (const WebResponse& r)
@@ -154,21 +161,11 @@ TEST (WebRequest, ResponsesAreReportedWithoutJudgingTheStatus)
         { "brackets inside strings do not count", 200, "application/json",
           "[\"" + juce::String::repeatedString ("[{", 5000) + "\\\"\"]", true,
           [] (const WebResponse& r) { EXPECT_EQ (r.json.getArray()->size(), 1); } },
-        { "a double quote inside a single-quoted string hides no nesting", 200, "application/json",
-          "['\"', " + nestedArrays (200000) + ", '\"']", false,
-          [] (const WebResponse& r)
-          {
-              EXPECT_EQ (r.result.getErrorMessage(), WebRequest::jsonTooDeepText);
-              EXPECT_TRUE (r.json.isVoid());
-          } },
-        { "brackets inside single-quoted strings do not count", 200, "application/json",
-          "['" + juce::String::repeatedString ("[{\"", 5000) + "']", true,
-          [] (const WebResponse& r) { EXPECT_EQ (r.json[0].toString().length(), 15000); } },
-        // Text that would reach faults inside the library's parser: signed overflow while it
-        // adds up digits, and assertions on an empty property name and a lone minus sign.
+        // Text that drives JUCE's own JSON parser into undefined behaviour or assertions: numbers
+        // beyond 64 bits or an int exponent, two exponents, empty property names, a lone minus.
         { "integers beyond 64 bits read as doubles", 200, "application/json",
           "[99999999999999999999999, -99999999999999999999999, 18446744073709551615, 9223372036854775808,"
-          " -9223372036854775808, 00000000000000000000009223372036854775807, 123456789012345678901234.5e-3]", true,
+          " -9223372036854775808, 9223372036854775807, 123456789012345678901234.5e-3]", true,
           [] (const WebResponse& r)
           {
               ASSERT_EQ (r.json.size(), 7);
@@ -182,19 +179,23 @@ TEST (WebRequest, ResponsesAreReportedWithoutJudgingTheStatus)
               EXPECT_EQ ((juce::int64) r.json[5], std::numeric_limits<juce::int64>::max());
               EXPECT_DOUBLE_EQ ((double) r.json[6], 123456789012345678901.2345);
           } },
-        { "exponents beyond an int", 200, "application/json",
-          "[1e99999999999, -1.5E+99999999999, 1e-99999999999, 0.0e99999999999, 2.5e000000000000000003]", true,
+        { "exponents beyond an int", 200, "application/json", "[1e-99999999999, 0.0e99999999999, 2.5e000000000000000003]", true,
           [] (const WebResponse& r)
           {
-              ASSERT_EQ (r.json.size(), 5);
-              EXPECT_EQ ((double) r.json[0], std::numeric_limits<double>::infinity());
-              EXPECT_EQ ((double) r.json[1], -std::numeric_limits<double>::infinity());
-              EXPECT_EQ ((double) r.json[2], 0.0);
-              EXPECT_EQ ((double) r.json[3], 0.0);
-              EXPECT_DOUBLE_EQ ((double) r.json[4], 2500.0);
+              ASSERT_EQ (r.json.size(), 3);
+              EXPECT_EQ ((double) r.json[0], 0.0);
+              EXPECT_EQ ((double) r.json[1], 0.0);
+              EXPECT_DOUBLE_EQ ((double) r.json[2], 2500.0);
           } },
+        { "a number beyond a double", 200, "application/json", "[1, -1.5E+99999999999]", false,
+          [] (const WebResponse& r)
+          {
+              EXPECT_TRUE (r.result.getErrorMessage().contains ("number overflow")) << r.result.getErrorMessage();
+              EXPECT_TRUE (r.json.isVoid());
+          } },
+        { "a number with two exponents", 200, "application/json", "[0e9999999999e9999999999]", false, expectParseError },
         { "digits inside strings are text", 200, "application/json",
-          R"(["99999999999999999999999", '-', {"n": "1e99999999999"}])", true,
+          R"(["99999999999999999999999", "-", {"n": "1e99999999999"}])", true,
           [] (const WebResponse& r)
           {
               EXPECT_EQ (r.json[0].toString(), "99999999999999999999999");
@@ -211,22 +212,7 @@ TEST (WebRequest, ResponsesAreReportedWithoutJudgingTheStatus)
           [] (const WebResponse& r) { EXPECT_EQ (r.result.getErrorMessage(), WebRequest::jsonEmptyNameText); } },
         { "empty strings as values", 200, "application/json", R"({"a": "", "b": ["", {"c": ""}]})", true,
           [] (const WebResponse& r) { EXPECT_EQ (r.json["b"][1]["c"].toString(), ""); } },
-        { "lone minus sign", 200, "application/json", "[-]", false,
-          [] (const WebResponse& r)
-          {
-              EXPECT_EQ (r.result.getErrorMessage(), WebRequest::jsonMinusText);
-              EXPECT_TRUE (r.json.isVoid());
-          } },
-        { "minus sign before a letter", 200, "application/json", "[-x, 1]", false,
-          [] (const WebResponse& r) { EXPECT_EQ (r.result.getErrorMessage(), WebRequest::jsonMinusText); } },
-        { "minus sign at the end", 200, "application/json", "[1, -", false,
-          [] (const WebResponse& r) { EXPECT_EQ (r.result.getErrorMessage(), WebRequest::jsonMinusText); } },
-        { "minus sign before spaced digits", 200, "application/json", "[- 5, -0.5e-1]", true,
-          [] (const WebResponse& r)
-          {
-              EXPECT_EQ ((int) r.json[0], -5);
-              EXPECT_DOUBLE_EQ ((double) r.json[1], -0.05);
-          } },
+        { "lone minus sign", 200, "application/json", "[-]", false, expectParseError },
         { "text after the top-level value is never read", 200, "application/json", "[1] -x {\"\": 99999999999999999999999}", true,
           [] (const WebResponse& r) { EXPECT_EQ (r.json.size(), 1); } },
         { "body over the size cap", 200, "application/json",
