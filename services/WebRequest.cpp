@@ -1,6 +1,7 @@
 #include "services/WebRequest.h"
 
 #include "services/JsonReader.h"
+#include "services/XmlFiles.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -218,11 +219,21 @@ WebResponse WebRequest::execute (WebRequestCanceller* canceller)
         return response;
     }
 
-    response.body = juce::String::createStringFromData (data.getData(), (int) data.getSize());
+    readBody (data.getData(), data.getSize(), response);
+    return response;
+}
+
+void WebRequest::readBody (const void* data, size_t size, WebResponse& response)
+{
+    // Valid UTF-8 is decoded on our side (JUCE's decoder reads past a byte-order mark that
+    // nothing follows); other bytes are read as JUCE reads them.
+    if (auto text = orvanta::xmlfiles::textFromBytes (data, size))
+        response.body = *text;
+    else
+        response.body = juce::String::createStringFromData (data, (int) size);
 
     // Read by a parser built for outside text; what it refuses reads as a parse error.
     response.result = orvanta::json::parse (response.body, maxJsonDepth, response.json);
-    return response;
 }
 
 //==============================================================================

@@ -135,6 +135,12 @@ TEST (WebRequest, ResponsesAreReportedWithoutJudgingTheStatus)
           } },
         { "object", 404, "application/json", "{\"error\": \"none here\"}", true,
           [] (const WebResponse& r) { EXPECT_EQ (r.json["error"].toString(), "none here"); } },
+        { "a byte-order mark alone", 200, "application/json", juce::String::charToString ((juce::juce_wchar) 0xfeff), true,
+          [] (const WebResponse& r)
+          {
+              EXPECT_TRUE (r.body.isEmpty());
+              EXPECT_TRUE (r.json.isVoid());
+          } },
         { "empty body", 200, "application/json", "", true,
           [] (const WebResponse& r) { EXPECT_TRUE (r.json.isVoid()); } },
         { "plain word", 200, "text/plain", "maintenance", false,
