@@ -20,6 +20,7 @@ public:
     void mouseUp (const juce::MouseEvent&) override;
     void paint (juce::Graphics&) override;
     bool keyPressed (const juce::KeyPress&, juce::Component*) override;
+    using juce::Component::keyPressed; // the component's own overload stays visible
 
     juce::Image image;
     float scale = 1.0f;

@@ -80,7 +80,15 @@ namespace
 
         bool parse_error (std::size_t, const std::string&, const Json::exception& exception) override
         {
-            return refuse (exception.what());
+            // The message quotes what the parser last read, which may be a piece of a multi-byte
+            // form; only its ASCII is kept.
+            std::string message (exception.what());
+
+            for (auto& c : message)
+                if ((unsigned char) c >= 0x80)
+                    c = '?';
+
+            return refuse (message.c_str());
         }
 
     private:

@@ -2,6 +2,7 @@
 
 #include "services/JsonReader.h"
 
+#include <cstring>
 #include <functional>
 #include <limits>
 #include <vector>
@@ -309,6 +310,20 @@ TEST (JsonReader, StringsAreReadFromUtf8)
         { "a NUL in a name", R"({"\u0000": 1})", orvanta::json::nulCharacterText },
         { "a NUL after a name", R"({"id\u0000": 1})", orvanta::json::nulCharacterText },
     });
+
+    // The parser's message quotes what it last read, which may be a piece of a multi-byte form;
+    // it used to be read into the error text past its end. The message stays readable text.
+    for (const auto* bytes : { "{\xc0\x8d", "[\"\xe2\x82", "[\xf0", "{\"a\": \xc3\xa9}" })
+    {
+        SCOPED_TRACE (bytes);
+        const auto text = juce::String::createStringFromData (bytes, (int) std::strlen (bytes));
+        const auto r = read (text);
+
+        EXPECT_TRUE (r.result.failed());
+        EXPECT_TRUE (r.result.getErrorMessage().startsWith ("[json.exception.")) << r.result.getErrorMessage();
+        EXPECT_TRUE (r.result.getErrorMessage().containsOnly (" !\"#$%&'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_`abcdefghijklmnopqrstuvwxyz{|}~"))
+            << r.result.getErrorMessage();
+    }
 }
 
 TEST (JsonReader, LiteralsAndContainersAreBuiltAsTheLibraryHoldsThem)
