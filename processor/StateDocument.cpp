@@ -1,6 +1,7 @@
 #include "processor/LunaportProcessor.h"
 
 #include "services/NumberText.h"
+#include "services/TextBytes.h"
 #include "services/XmlFiles.h"
 
 // The preset document: one LunaportVX417_Preset element with attributes only. It is both the
@@ -136,7 +137,7 @@ void LunaportAudioProcessor::setStateInformation (const void* data, int sizeInBy
     if (length <= 0 || length > orvanta::xmlfiles::maxDocumentBytes)
         return;
 
-    const auto text = orvanta::xmlfiles::textFromBytes (static_cast<const char*> (data) + 8, (size_t) length);
+    const auto text = orvanta::textbytes::fromUnicodeBytes (static_cast<const char*> (data) + 8, (size_t) length);
 
     if (! text.has_value())
         return;

@@ -1,7 +1,7 @@
 #include "services/WebRequest.h"
 
 #include "services/JsonReader.h"
-#include "services/XmlFiles.h"
+#include "services/TextBytes.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -225,12 +225,7 @@ WebResponse WebRequest::execute (WebRequestCanceller* canceller)
 
 void WebRequest::readBody (const void* data, size_t size, WebResponse& response)
 {
-    // Valid UTF-8 is decoded on our side (JUCE's decoder reads past a byte-order mark that
-    // nothing follows); other bytes are read as JUCE reads them.
-    if (auto text = orvanta::xmlfiles::textFromBytes (data, size))
-        response.body = *text;
-    else
-        response.body = juce::String::createStringFromData (data, (int) size);
+    response.body = orvanta::textbytes::fromAnyBytes (data, size);
 
     // Read by a parser built for outside text; what it refuses reads as a parse error.
     response.result = orvanta::json::parse (response.body, maxJsonDepth, response.json);

@@ -56,8 +56,8 @@ struct WebRequest
         status code is not judged: the caller decides. */
     WebResponse execute (WebRequestCanceller* canceller = nullptr);
 
-    /** Fills in the response's body from the bytes received (UTF-8, or whatever else JUCE's
-        decoder makes of them) and reads it as JSON, with the result of that. */
+    /** Fills in the response's body from the bytes received (UTF-8, else Windows-1252) and
+        reads it as JSON, with the result of that. */
     static void readBody (const void* data, size_t size, WebResponse& response);
 
     /** "key: value\n" for every header, in insertion order. */

@@ -30,10 +30,6 @@ constexpr int maxDistinctNames = 1024;
 /** The whole file as text, or nothing when it is missing, unreadable or larger than maxBytes. */
 std::optional<juce::String> readTextFile (const juce::File& file, juce::int64 maxBytes = maxDocumentBytes);
 
-/** Bytes as text: UTF-8 (with or without a byte-order mark) or UTF-16 with a byte-order mark.
-    Anything that is not valid UTF-8 gives nothing. */
-std::optional<juce::String> textFromBytes (const void* data, size_t size);
-
 /** Parses a document from text into JUCE's element tree: its first element with everything
     inside it; what follows that element is not read. Refused (nullptr): anything that is not
     well-formed up to the end of the first element (a truncated document included), a document

@@ -238,30 +238,3 @@ TEST (XmlFiles, EveryStringJucesWriterWritesReadsBackAsWritten)
     EXPECT_EQ (orvanta::xmlfiles::parseText ("<a v=\"" + privateUse + "\" w=\"&#1;\"/>"), nullptr);
     EXPECT_NE (orvanta::xmlfiles::parseText ("<a v=\"" + privateUse + "\"/>"), nullptr);
 }
-
-// Files and blobs as they arrive, each in a buffer of exactly its size: a byte-order mark that
-// nothing follows used to be read one byte past its end.
-TEST (XmlFiles, BytesAreTextOnlyAsFarAsTheyGo)
-{
-    const struct { const char* name; std::vector<juce::uint8> bytes; std::optional<juce::String> text; } cases[] = {
-        { "nothing", {}, juce::String() },
-        { "a UTF-8 byte-order mark alone", { 0xef, 0xbb, 0xbf }, juce::String() },
-        { "a UTF-8 byte-order mark and a document", { 0xef, 0xbb, 0xbf, '<', 'a', '/', '>' }, juce::String ("<a/>") },
-        { "UTF-8 without a mark", { '<', 'a', '>', 0xc3, 0xa9, '<', '/', 'a', '>' }, juce::String::fromUTF8 ("<a>\xc3\xa9</a>") },
-        { "a UTF-16 byte-order mark alone", { 0xff, 0xfe }, juce::String() },
-        { "UTF-16 little-endian", { 0xff, 0xfe, '<', 0, 'a', 0, '/', 0, '>', 0 }, juce::String ("<a/>") },
-        { "UTF-16 big-endian", { 0xfe, 0xff, 0, '<', 0, 'a', 0, '/', 0, '>' }, juce::String ("<a/>") },
-        { "one byte", { 'x' }, juce::String ("x") },
-        { "not UTF-8", { '<', 'a', '>', 0xe9, '<', '/', 'a', '>' }, std::nullopt },
-        { "a mark and then not UTF-8", { 0xef, 0xbb, 0xbf, 0xff }, std::nullopt },
-    };
-
-    for (const auto& c : cases)
-    {
-        SCOPED_TRACE (c.name);
-        const auto exact = std::make_unique<juce::uint8[]> (c.bytes.size());
-        std::copy (c.bytes.begin(), c.bytes.end(), exact.get());
-
-        EXPECT_EQ (orvanta::xmlfiles::textFromBytes (exact.get(), c.bytes.size()), c.text);
-    }
-}
