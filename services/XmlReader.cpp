@@ -32,23 +32,23 @@ namespace
             if (text.find ("&#") == std::string::npos)
                 return;
 
-            std::vector<size_t> positions;
+            std::vector<std::pair<size_t, Reference>> found;
 
             for (auto at = text.find ("&#"); at != std::string::npos; at = text.find ("&#", at + 2))
                 if (const auto ref = referenceAt (text, at); ref.length > 0 && writtenOnlyAsReference (ref.value))
-                    positions.push_back (at);
+                    found.emplace_back (at, ref);
 
-            if (positions.empty() || ! chooseBlock (text))
+            if (found.empty() || ! chooseBlock (text))
                 return;
 
             std::string out;
             size_t copiedUpTo = 0;
 
-            for (const auto at : positions)
+            for (const auto& [at, ref] : found)
             {
                 out.append (text, copiedUpTo, at - copiedUpTo);
-                out += "&#" + std::to_string ((juce::uint32) standInFor (referenceAt (text, at).value)) + ";";
-                copiedUpTo = at + referenceAt (text, at).length;
+                out += "&#" + std::to_string ((juce::uint32) standInFor (ref.value)) + ";";
+                copiedUpTo = at + ref.length;
             }
 
             out.append (text, copiedUpTo, std::string::npos);
