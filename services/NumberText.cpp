@@ -31,7 +31,7 @@ namespace
         while (juce::CharacterFunctions::isWhitespace (*start))
             ++start;
 
-        return juce::String (start).toStdString();
+        return std::string (start.getAddress());
     }
 
     size_t digitsFrom (std::string_view s, size_t i)

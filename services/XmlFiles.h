@@ -35,9 +35,9 @@ std::optional<juce::String> readTextFile (const juce::File& file, juce::int64 ma
     well-formed up to the end of the first element (a truncated document included), a document
     type declaration, nesting deeper than maxNestingDepth, more than maxAttributesPerElement
     attributes on an element, more than maxDistinctNames different names, more text than
-    maxDocumentBytes and names that JUCE's element tree does not accept. Numeric references to characters that
-    JUCE's writer emits but XML cannot carry (control characters, U+FFFE, ...) read back as
-    those characters. */
+    maxDocumentBytes and names that JUCE's element tree does not accept. Numeric references to
+    characters that JUCE's writer emits but XML cannot carry (control characters, U+FFFE, ...)
+    read back as those characters. */
 std::unique_ptr<juce::XmlElement> parseText (const juce::String& text);
 
 /** readTextFile followed by parseText. */

@@ -386,7 +386,7 @@ std::unique_ptr<juce::XmlElement> parseText (const juce::String& text)
     while (juce::CharacterFunctions::isWhitespace (*start))
         ++start;
 
-    auto utf8 = juce::String (start).toStdString();
+    std::string utf8 (start.getAddress()); // the rest of the text's own bytes, no second String
     const StandIns standIns (utf8);
 
     return TreeBuilder (standIns).parse (utf8);
