@@ -39,6 +39,6 @@ if [ "${LUNAPORT_SKIP_SANITIZERS:-0}" != "1" ]; then
         sanitized_run build-asan address,undefined processor_tests engine_tests services_tests \
             fuzz_host_state fuzz_preset_file fuzz_settings_file fuzz_newsfeed_store fuzz_news_response \
             fuzz_news_reader
-    TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
-        sanitized_run build-tsan thread processor_tests engine_tests services_tests
+    # (ThreadSanitizer's options and suppressions come with the tests: tests/CMakeLists.txt.)
+    sanitized_run build-tsan thread processor_tests engine_tests services_tests
 fi

@@ -251,15 +251,15 @@ TestHttpServer::Handler TestHttpServer::hang()
     };
 }
 
-TestHttpServer::Handler TestHttpServer::trickle()
+TestHttpServer::Handler TestHttpServer::trickle (int pauseMs)
 {
-    return [] (const Request&, Connection& connection)
+    return [pauseMs] (const Request&, Connection& connection)
     {
         if (! connection.send ("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 100000000\r\n\r\n["))
             return;
 
         while (! connection.isFinished() && connection.send ("0,0,0,0,0,"))
-            juce::Thread::sleep (20);
+            juce::Thread::sleep (pauseMs);
     };
 }
 

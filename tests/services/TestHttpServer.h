@@ -56,9 +56,9 @@ public:
     /** Reads the request and then sends nothing until the client gives up. */
     static Handler hang();
 
-    /** Sends headers announcing a large body, then a few bytes every 20 ms for as long as the
+    /** Sends headers announcing a large body, then a few bytes every pauseMs for as long as the
         client listens: fast enough never to look stalled, slow enough never to finish. */
-    static Handler trickle();
+    static Handler trickle (int pauseMs = 20);
 
     /** A free port on 127.0.0.1 that nothing listens on. */
     static int unusedPort();

@@ -324,6 +324,33 @@ TEST (WebRequest, CancellingFromAnotherThreadAbortsTheExchange)
     EXPECT_EQ (server.getRequests().size(), 1u);
 }
 
+TEST (WebRequest, CancellingAtAnyMomentOfTheTransferIsSafe)
+{
+    // The body arrives in small pieces with short pauses, so cancels land while the reading
+    // thread is between calls, inside a read, or waiting for data. The sanitizer pass checks
+    // that no cancel races the reading thread.
+    TestHttpServer server (TestHttpServer::trickle (1));
+
+    for (int attempt = 0; attempt < 80; ++attempt)
+    {
+        WebRequestCanceller canceller;
+
+        auto pending = std::async (std::launch::async, [&]
+        {
+            WebRequest request (server.getBaseUrl());
+            request.verb = "GET";
+            return request.execute (&canceller);
+        });
+
+        ASSERT_TRUE (server.waitForRequests ((size_t) attempt + 1));
+        juce::Thread::sleep (attempt % 8);
+        canceller.cancel();
+
+        ASSERT_EQ (pending.wait_for (std::chrono::seconds (14)), std::future_status::ready) << "attempt " << attempt;
+        EXPECT_EQ (pending.get().result.getErrorMessage(), WebRequest::failureText) << "attempt " << attempt;
+    }
+}
+
 TEST (WebRequest, CredentialsAreOnlyForHttpsOrThisMachine)
 {
     struct Case
