@@ -1,5 +1,7 @@
 #include "services/NumberText.h"
 
+#include "services/TextBytes.h"
+
 #include <charconv>
 #include <limits>
 #include <string>
@@ -21,17 +23,6 @@ namespace
                 return false;
 
         return true;
-    }
-
-    /** The text without its leading blanks (JUCE's own notion of a blank), as UTF-8. */
-    std::string withoutLeadingBlanks (const juce::String& text)
-    {
-        auto start = text.getCharPointer();
-
-        while (juce::CharacterFunctions::isWhitespace (*start))
-            ++start;
-
-        return std::string (start.getAddress());
     }
 
     size_t digitsFrom (std::string_view s, size_t i)
@@ -58,7 +49,7 @@ namespace
 
 double readDouble (const juce::String& text)
 {
-    const auto utf8 = withoutLeadingBlanks (text);
+    const auto utf8 = textbytes::utf8AfterLeadingBlanks (text);
     const std::string_view s (utf8);
     size_t i = 0;
     bool negative = false;
@@ -136,7 +127,7 @@ double readDouble (const juce::String& text)
 
 int readInt (const juce::String& text)
 {
-    const auto utf8 = withoutLeadingBlanks (text);
+    const auto utf8 = textbytes::utf8AfterLeadingBlanks (text);
     const std::string_view s (utf8);
     size_t i = 0;
     const bool negative = i < s.size() && s[i] == '-';

@@ -64,6 +64,16 @@ std::optional<juce::String> fromUnicodeBytes (const void* data, size_t size)
     return juce::String::fromUTF8 (reinterpret_cast<const char*> (bytes), (int) size);
 }
 
+std::string utf8AfterLeadingBlanks (const juce::String& text)
+{
+    auto start = text.getCharPointer();
+
+    while (juce::CharacterFunctions::isWhitespace (*start))
+        ++start;
+
+    return std::string (start.getAddress());
+}
+
 juce::String fromAnyBytes (const void* data, size_t size)
 {
     if (auto text = fromUnicodeBytes (data, size))

@@ -3,6 +3,7 @@
 #include <juce_core/juce_core.h>
 
 #include <optional>
+#include <string>
 
 // Outside bytes (files, the host's state, a news body) as text. JUCE's own decoder takes byte
 // sequences that are not well-formed UTF-8 (overlong forms, encoded surrogates) into a String as
@@ -22,4 +23,8 @@ juce::String fromAnyBytes (const void* data, size_t size);
 
 /** True when the bytes are well-formed UTF-8. */
 bool isWellFormedUtf8 (const juce::uint8* bytes, size_t size);
+
+/** The text's own UTF-8 bytes from its first character that is not a blank (JUCE's notion of a
+    blank), without making a second String on the way. */
+std::string utf8AfterLeadingBlanks (const juce::String& text);
 } // namespace orvanta::textbytes

@@ -1,5 +1,7 @@
 #include "services/XmlFiles.h"
 
+#include "services/TextBytes.h"
+
 #include <expat.h>
 
 #include <string>
@@ -29,9 +31,6 @@ namespace
         /** Replaces every such reference in the text with a reference to its stand-in. */
         explicit StandIns (std::string& text)
         {
-            if (text.find ("&#") == std::string::npos)
-                return;
-
             std::vector<std::pair<size_t, Reference>> found;
 
             for (auto at = text.find ("&#"); at != std::string::npos; at = text.find ("&#", at + 2))
@@ -262,10 +261,11 @@ namespace
             with its size; a document of many thousand names would take minutes to build. */
         bool isKnownOrNewName (const XML_Char* name)
         {
-            if (names.size() < (size_t) maxDistinctNames)
-                return names.emplace (name).first != names.end();
+            if (names.size() >= (size_t) maxDistinctNames)
+                return names.count (name) > 0;
 
-            return names.count (name) > 0;
+            names.emplace (name);
+            return true;
         }
 
         /** expat may still deliver a callback or two after it was stopped. */
@@ -381,12 +381,7 @@ std::unique_ptr<juce::XmlElement> parseText (const juce::String& text)
         return nullptr;
 
     // Blanks before the declaration were always accepted.
-    auto start = text.getCharPointer();
-
-    while (juce::CharacterFunctions::isWhitespace (*start))
-        ++start;
-
-    std::string utf8 (start.getAddress()); // the rest of the text's own bytes, no second String
+    auto utf8 = textbytes::utf8AfterLeadingBlanks (text);
     const StandIns standIns (utf8);
 
     return TreeBuilder (standIns).parse (utf8);
