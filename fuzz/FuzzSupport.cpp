@@ -1,5 +1,7 @@
 #include "FuzzSupport.h"
 
+#include "services/ServiceTestSupport.h"
+
 #include <juce_events/juce_events.h>
 
 #include <cstdio>
@@ -38,9 +40,8 @@ namespace
     {
         Environment()
         {
-            for (const auto* name : { "http_proxy", "HTTP_PROXY", "https_proxy", "HTTPS_PROXY",
-                                      "all_proxy", "ALL_PROXY", "no_proxy", "NO_PROXY", "LUNAPORT_NEWS_URL" })
-                ::unsetenv (name);
+            servicetests::clearProxySettings (variables);
+            variables.unset ("LUNAPORT_NEWS_URL");
 
             // Named after the target and the process: parallel jobs each get their own.
             dataHome = juce::File::getSpecialLocation (juce::File::tempDirectory)
@@ -48,7 +49,7 @@ namespace
                                                          + juce::String ((int) ::getpid()),
                                                      "", false);
             dataHome.createDirectory();
-            ::setenv ("LUNAPORT_DATA_HOME", dataHome.getFullPathName().toRawUTF8(), 1);
+            variables.set ("LUNAPORT_DATA_HOME", dataHome.getFullPathName());
 
             juceInitialiser = std::make_unique<juce::ScopedJuceInitialiser_GUI>();
 
@@ -67,6 +68,7 @@ namespace
             dataHome.deleteRecursively();
         }
 
+        testsupport::ScopedEnvironment variables;
         juce::File dataHome;
         std::unique_ptr<juce::ScopedJuceInitialiser_GUI> juceInitialiser;
 
