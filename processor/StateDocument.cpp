@@ -4,6 +4,9 @@
 #include "services/TextBytes.h"
 #include "services/XmlFiles.h"
 
+#include <string>
+#include <unordered_set>
+
 // The preset document: one LunaportVX417_Preset element with attributes only. It is both the
 // host state (inside JUCE's binary wrapper) and the content of a .orp preset file.
 
@@ -27,6 +30,28 @@ std::optional<double> normalisedAttribute (const juce::XmlElement& element, cons
         return std::nullopt;
 
     return juce::jlimit (0.0, 1.0, number);
+}
+
+/** The read document's root as JUCE's element, with only the attributes a state document can
+    hold: restoreStateFromXml looks up nothing else, and JUCE's element takes time quadratic in
+    the number of its attributes to build. */
+std::unique_ptr<juce::XmlElement> stateElementOf (const orvanta::xmlfiles::Element& root,
+                                                  const juce::Array<juce::AudioProcessorParameter*>& parameters)
+{
+    std::unordered_set<std::string> known { "presetName", "majorVersion", "minorVersion", "revisionVersion",
+                                            "CurrentWidth", "CurrentHeight", "isHQ", "isTapBroken" };
+
+    for (auto* parameter : parameters)
+        known.insert (attributeKey (*parameter).toStdString());
+
+    auto element = std::make_unique<juce::XmlElement> (root.getTagName());
+
+    for (const auto& [name, value] : root.attributes)
+        if (known.count (name) > 0)
+            element->setAttribute (juce::String::fromUTF8 (name.data(), (int) name.size()),
+                                   juce::String::fromUTF8 (value.data(), (int) value.size()));
+
+    return element;
 }
 } // namespace
 
@@ -113,9 +138,9 @@ void LunaportAudioProcessor::restoreStateFromXml (const juce::XmlElement& elemen
 
 void LunaportAudioProcessor::loadPresetFile (const juce::File& file)
 {
-    if (auto element = orvanta::xmlfiles::parseFile (file))
-        if (element->getTagName().equalsIgnoreCase (presetTag))
-            restoreStateFromXml (*element);
+    if (const auto document = orvanta::xmlfiles::parseFile (file))
+        if (document->getTagName().equalsIgnoreCase (presetTag))
+            restoreStateFromXml (*stateElementOf (*document, getParameters()));
 }
 
 void LunaportAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
@@ -137,11 +162,11 @@ void LunaportAudioProcessor::setStateInformation (const void* data, int sizeInBy
     if (length <= 0 || length > orvanta::xmlfiles::maxDocumentBytes)
         return;
 
-    const auto text = orvanta::textbytes::fromUnicodeBytes (static_cast<const char*> (data) + 8, (size_t) length);
+    const auto text = orvanta::textbytes::utf8FromUnicodeBytes (static_cast<const char*> (data) + 8, (size_t) length);
 
     if (! text.has_value())
         return;
 
-    if (auto element = orvanta::xmlfiles::parseText (*text))
-        restoreStateFromXml (*element);
+    if (const auto document = orvanta::xmlfiles::parseText (*text))
+        restoreStateFromXml (*stateElementOf (*document, getParameters()));
 }

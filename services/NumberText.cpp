@@ -47,10 +47,9 @@ namespace
     }
 } // namespace
 
-double readDouble (const juce::String& text)
+double readDouble (std::string_view utf8)
 {
-    const auto utf8 = textbytes::utf8AfterLeadingBlanks (text);
-    const std::string_view s (utf8);
+    const auto s = utf8.substr (textbytes::skipBlanks (utf8));
     size_t i = 0;
     bool negative = false;
 
@@ -125,14 +124,13 @@ double readDouble (const juce::String& text)
     return result.ec == std::errc() ? value : 0.0;
 }
 
-int readInt (const juce::String& text)
+int readInt (std::string_view utf8)
 {
-    const auto utf8 = textbytes::utf8AfterLeadingBlanks (text);
-    const std::string_view s (utf8);
+    const auto s = utf8.substr (textbytes::skipBlanks (utf8));
     size_t i = 0;
     const bool negative = i < s.size() && s[i] == '-';
 
-    if (negative)
+    if (i < s.size() && (s[i] == '-' || s[i] == '+'))
         ++i;
 
     // Accumulated in 64 bits and held just beyond the int range, so it can never overflow.
@@ -146,13 +144,35 @@ int readInt (const juce::String& text)
     return (int) juce::jlimit ((long long) std::numeric_limits<int>::min(), (long long) std::numeric_limits<int>::max(), value);
 }
 
+double readDouble (const juce::String& text)
+{
+    return readDouble (textbytes::utf8Of (text));
+}
+
+int readInt (const juce::String& text)
+{
+    return readInt (textbytes::utf8Of (text));
+}
+
 double doubleAttribute (const juce::XmlElement& element, juce::StringRef name, double fallback)
 {
     return element.hasAttribute (name) ? readDouble (element.getStringAttribute (name)) : fallback;
 }
 
+double doubleAttribute (const xmlfiles::Element& element, std::string_view name, double fallback)
+{
+    const auto* value = element.findAttribute (name);
+    return value != nullptr ? readDouble (*value) : fallback;
+}
+
 int intAttribute (const juce::XmlElement& element, juce::StringRef name, int fallback)
 {
     return element.hasAttribute (name) ? readInt (element.getStringAttribute (name)) : fallback;
+}
+
+int intAttribute (const xmlfiles::Element& element, std::string_view name, int fallback)
+{
+    const auto* value = element.findAttribute (name);
+    return value != nullptr ? readInt (*value) : fallback;
 }
 } // namespace orvanta::numbertext

@@ -2,7 +2,12 @@
 
 #include "services/NumberText.h"
 #include "services/PluginFolders.h"
+#include "services/TextBytes.h"
 #include "services/XmlFiles.h"
+
+#include <string>
+#include <string_view>
+#include <unordered_map>
 
 using namespace orvanta;
 
@@ -27,16 +32,7 @@ void computeFolders (PluginSettings& settings)
     settings.fileSettingsVersion = settings.currentSettingsVersion;
 }
 
-const juce::XmlElement* firstChildTagged (const juce::XmlElement& parent, const juce::String& tag)
-{
-    for (auto* child : parent.getChildIterator())
-        if (child->getTagName() == tag)
-            return child;
-
-    return nullptr;
-}
-
-void readSettings (PluginSettings& settings, const juce::XmlElement& root)
+void readSettings (PluginSettings& settings, const xmlfiles::Element& root)
 {
     settings.fileSettingsVersion = numbertext::intAttribute (root, "settingsVersion", 0);
 
@@ -52,13 +48,13 @@ void readSettings (PluginSettings& settings, const juce::XmlElement& root)
     settings.guiSizeSaved = root.getBoolAttribute ("guiSizeSaved", false);
     settings.usingLegacyParameters = root.getBoolAttribute ("usingLegacyParameters", false);
 
-    if (const auto* custom = firstChildTagged (root, settingsfile::customSettingsTag))
+    if (const auto* custom = root.getChildByName (settingsfile::customSettingsTag))
     {
-        settings.customSettings.clear();
+        settings.customSettings.clearQuick();
+        settings.customSettings.ensureStorageAllocated ((int) custom->attributes.size());
 
-        for (int i = 0; i < custom->getNumAttributes(); ++i)
-            settings.customSettings.add ({ custom->getAttributeName (i),
-                                           numbertext::readDouble (custom->getAttributeValue (i)) });
+        for (const auto& [name, value] : custom->attributes)
+            settings.customSettings.add ({ juce::String::fromUTF8 (name.data(), (int) name.size()), numbertext::readDouble (value) });
     }
 }
 
@@ -70,32 +66,59 @@ enum class FileOutcome
 
 /** The name of the document's first element, read from the text itself. The legacy root tag
     starts with a digit, which is no valid XML name, so the XML parser cannot be asked for it. */
-juce::String rootTagOf (const juce::String& text)
+std::string_view rootTagOf (std::string_view text)
 {
-    auto rest = text.trimStart();
+    auto at = textbytes::skipBlanks (text);
 
-    while (rest.startsWith ("<?") || rest.startsWith ("<!--"))
+    for (;;)
     {
-        const auto* end = rest.startsWith ("<?") ? "?>" : "-->";
-        const auto endIndex = rest.indexOf (end);
+        const auto isInstruction = text.compare (at, 2, "<?") == 0;
 
-        if (endIndex < 0)
+        if (! isInstruction && text.compare (at, 4, "<!--") != 0)
+            break;
+
+        // The end is looked for from the start of the markup, as it always was.
+        const std::string_view end = isInstruction ? "?>" : "-->";
+        const auto endAt = text.find (end, at);
+
+        if (endAt == std::string_view::npos)
             return {};
 
-        rest = rest.substring (endIndex + juce::String (end).length()).trimStart();
+        at = textbytes::skipBlanks (text, endAt + end.size());
     }
 
-    if (! rest.startsWithChar ('<'))
+    if (at >= text.size() || text[at] != '<')
         return {};
 
-    return rest.substring (1).initialSectionNotContaining (" \t\r\n/>");
+    const auto name = text.substr (at + 1);
+    return name.substr (0, name.find_first_of (" \t\r\n/>"));
 }
 
 /** True when the text is a complete document once its root's name, which starts with a digit
     and so is no valid XML name, is given a valid one. */
-bool parsesWithRootRenamed (const juce::String& text, const juce::String& rootName)
+bool parsesWithRootRenamed (std::string_view text, std::string_view rootName)
 {
-    const auto renamed = text.replace ("<" + rootName, "<L" + rootName).replace ("</" + rootName, "</L" + rootName);
+    std::string renamed;
+    renamed.reserve (text.size() + 64);
+
+    for (size_t at = 0; at < text.size();)
+    {
+        const auto markup = text.find ('<', at);
+        renamed.append (text.substr (at, markup - at));
+
+        if (markup == std::string_view::npos)
+            break;
+
+        const auto closing = text.compare (markup + 1, 1, "/") == 0;
+        const auto nameAt = markup + (closing ? 2 : 1);
+        renamed.append (closing ? "</" : "<");
+
+        if (text.compare (nameAt, rootName.size(), rootName) == 0)
+            renamed.append ("L");
+
+        at = nameAt;
+    }
+
     return xmlfiles::parseText (renamed) != nullptr;
 }
 
@@ -120,7 +143,7 @@ FileOutcome readSettingsFile (PluginSettings& settings, const juce::File& file)
 
     const auto root = xmlfiles::parseText (*text);
 
-    if (root != nullptr && root->getTagName() == settingsfile::rootTag
+    if (root != nullptr && root->tag == settingsfile::rootTag
         && root->getStringAttribute ("pluginName") == product::displayName)
     {
         readSettings (settings, *root);
@@ -183,26 +206,50 @@ void savePluginSettings (PluginSettings& settings)
     if (file == juce::File())
         return;
 
-    juce::XmlElement root (settingsfile::rootTag);
-    root.setAttribute ("pluginName", product::displayName);
-    root.setAttribute ("settingsVersion", settings.currentSettingsVersion);
-    root.setAttribute ("presetsPath", settings.presetsPath);
-    root.setAttribute ("samplesPath", settings.samplesPath);
-    root.setAttribute ("settingsPath", settings.settingsPath);
-    root.setAttribute ("irFilesPath", settings.irFilesPath);
-    root.setAttribute ("newsfeedDisabled", settings.newsfeedDisabled ? 1 : 0);
-    root.setAttribute ("usingLegacyParameters", settings.usingLegacyParameters ? 1 : 0);
-    root.setAttribute ("guiSizeSaved", settings.guiSizeSaved ? 1 : 0);
-    root.setAttribute ("savedWidth", settings.savedWidth);
-    root.setAttribute ("savedHeight", settings.savedHeight);
+    // Written through the product's own element tree: another tool may have put any number of
+    // custom values into the file, and JUCE's tree takes time quadratic in their number.
+    const auto text = [] (const juce::String& s) { return s.toStdString(); };
+    const auto flag = [] (bool b) { return std::string (b ? "1" : "0"); };
+
+    xmlfiles::Element root;
+    root.tag = settingsfile::rootTag;
+    root.attributes = { { "pluginName", product::displayName },
+                        { "settingsVersion", std::to_string (settings.currentSettingsVersion) },
+                        { "presetsPath", text (settings.presetsPath) },
+                        { "samplesPath", text (settings.samplesPath) },
+                        { "settingsPath", text (settings.settingsPath) },
+                        { "irFilesPath", text (settings.irFilesPath) },
+                        { "newsfeedDisabled", flag (settings.newsfeedDisabled) },
+                        { "usingLegacyParameters", flag (settings.usingLegacyParameters) },
+                        { "guiSizeSaved", flag (settings.guiSizeSaved) },
+                        { "savedWidth", std::to_string (settings.savedWidth) },
+                        { "savedHeight", std::to_string (settings.savedHeight) } };
 
     if (! settings.customSettings.isEmpty())
     {
-        auto* custom = root.createNewChildElement (settingsfile::customSettingsTag);
+        xmlfiles::Element custom;
+        custom.tag = settingsfile::customSettingsTag;
+        custom.attributes.reserve ((size_t) settings.customSettings.size());
+        std::unordered_map<std::string, size_t> positions;
 
+        // Values are written as JUCE's setter for double attributes writes them; a name is
+        // written once (a later value replaces an earlier one, as that setter does).
         for (const auto& entry : settings.customSettings)
-            if (juce::XmlElement::isValidXmlName (entry.name))
-                custom->setAttribute (entry.name, entry.value);
+        {
+            if (! juce::XmlElement::isValidXmlName (entry.name))
+                continue;
+
+            auto name = entry.name.toStdString();
+            auto value = juce::var (entry.value).toString().toStdString();
+            const auto [position, isNew] = positions.emplace (name, custom.attributes.size());
+
+            if (isNew)
+                custom.attributes.push_back ({ std::move (name), std::move (value) });
+            else
+                custom.attributes[position->second].value = std::move (value);
+        }
+
+        root.children.push_back (std::move (custom));
     }
 
     xmlfiles::writeDocument (root, file);

@@ -4,6 +4,8 @@
 #include "services/PluginFolders.h"
 #include "services/XmlFiles.h"
 
+#include <unordered_set>
+
 namespace orvanta
 {
 namespace
@@ -85,14 +87,14 @@ void TQ_NewsfeedProcessor::readNewsfeedFile()
     readStates.clearQuick();
     newsfeedDocument = xmlfiles::parseFile (file);
 
-    if (newsfeedDocument == nullptr || newsfeedDocument->getTagName() != rootTag)
+    if (newsfeedDocument == nullptr || newsfeedDocument->tag != rootTag)
         return;
 
-    for (auto* child : newsfeedDocument->getChildIterator())
-        if (child->getTagName() == itemTag)
-            readStates.add ({ numbertext::intAttribute (*child, "newsID", 0),
-                              child->getBoolAttribute ("newsRead", false),
-                              child->getBoolAttribute ("isForThisPlugin", false) });
+    for (const auto& child : newsfeedDocument->children)
+        if (child.tag == itemTag)
+            readStates.add ({ numbertext::intAttribute (child, "newsID", 0),
+                              child.getBoolAttribute ("newsRead", false),
+                              child.getBoolAttribute ("isForThisPlugin", false) });
 }
 
 int TQ_NewsfeedProcessor::countUnreadInFile() const
@@ -144,14 +146,17 @@ void TQ_NewsfeedProcessor::timerCallback()
 
         if (listChanged)
         {
-            // An entry found in the file counts as seen, whatever its read flag says.
+            // An entry found in the file counts as seen, whatever its read flag says. (The file
+            // may hold tens of thousands of entries: they are looked up, not searched.)
+            std::unordered_set<int> idsInFile;
+            idsInFile.reserve ((size_t) readStates.size());
+
+            for (const auto& state : readStates)
+                idsInFile.insert (state.newsID);
+
             for (const auto& item : newsItems)
-            {
-                const auto inFile = std::any_of (readStates.begin(), readStates.end(),
-                                                 [&] (const NewsReadState& state) { return state.newsID == item.newsID; });
-                if (! inFile)
+                if (idsInFile.count (item.newsID) == 0)
                     ++unreadCount;
-            }
         }
         else
         {

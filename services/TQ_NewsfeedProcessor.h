@@ -4,6 +4,7 @@
 
 #include "services/NewsItem.h"
 #include "services/TQ_NewsfeedThread.h"
+#include "services/XmlFiles.h"
 
 #include <memory>
 
@@ -47,7 +48,7 @@ public:
     int unreadCount = 0;
     bool hasUnreadNews = false;
     bool newsLoaded = false;
-    std::unique_ptr<juce::XmlElement> newsfeedDocument;
+    std::unique_ptr<xmlfiles::Element> newsfeedDocument;
     bool newsfeedEnabled = true;
 
     static constexpr int timerIntervalMs = 500;

@@ -4,7 +4,49 @@
 
 namespace orvanta::xmlfiles
 {
-std::optional<juce::String> readTextFile (const juce::File& file, juce::int64 maxBytes)
+juce::String Element::getTagName() const
+{
+    return juce::String::fromUTF8 (tag.data(), (int) tag.size());
+}
+
+const std::string* Element::findAttribute (std::string_view name) const
+{
+    for (const auto& attribute : attributes)
+        if (attribute.name == name)
+            return &attribute.value;
+
+    return nullptr;
+}
+
+juce::String Element::getStringAttribute (std::string_view name, const juce::String& fallback) const
+{
+    if (const auto* value = findAttribute (name))
+        return juce::String::fromUTF8 (value->data(), (int) value->size());
+
+    return fallback;
+}
+
+bool Element::getBoolAttribute (std::string_view name, bool fallback) const
+{
+    const auto* value = findAttribute (name);
+
+    if (value == nullptr)
+        return fallback;
+
+    const auto first = textbytes::skipBlanks (*value);
+    return first < value->size() && std::string_view ("1tTyY").find ((*value)[first]) != std::string_view::npos;
+}
+
+const Element* Element::getChildByName (std::string_view childTag) const
+{
+    for (const auto& child : children)
+        if (child.tag == childTag)
+            return &child;
+
+    return nullptr;
+}
+
+std::optional<std::string> readTextFile (const juce::File& file, juce::int64 maxBytes)
 {
     if (! file.existsAsFile() || file.getSize() > maxBytes)
         return std::nullopt;
@@ -20,10 +62,10 @@ std::optional<juce::String> readTextFile (const juce::File& file, juce::int64 ma
     if (in.readIntoMemoryBlock (data, (ssize_t) maxBytes + 1) > (size_t) maxBytes)
         return std::nullopt;
 
-    return textbytes::fromUnicodeBytes (data.getData(), data.getSize());
+    return textbytes::utf8FromUnicodeBytes (data.getData(), data.getSize());
 }
 
-std::unique_ptr<juce::XmlElement> parseFile (const juce::File& file)
+std::unique_ptr<Element> parseFile (const juce::File& file)
 {
     if (auto text = readTextFile (file))
         return parseText (*text);

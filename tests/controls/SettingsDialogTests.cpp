@@ -49,7 +49,7 @@ protected:
 
     std::unique_ptr<juce::XmlElement> readSettingsFile() const
     {
-        return orvanta::xmlfiles::parseFile (settingsFile());
+        return juce::parseXML (settingsFile());
     }
 
     void removeSettingsFile()

@@ -189,7 +189,7 @@ TEST_F (EditorDisplayTest, SavingThroughTheSystemSaveDialog)
     ASSERT_TRUE (pumpUntil ([&saved] { return saved.existsAsFile(); }));
     pump (50);
 
-    const auto document = orvanta::xmlfiles::parseFile (saved);
+    const auto document = juce::parseXML (saved);
     ASSERT_NE (document, nullptr);
     EXPECT_EQ (document->getStringAttribute ("presetName"), "Desk Patch");
     EXPECT_FLOAT_EQ ((float) document->getDoubleAttribute ("Tap3-4"), 0.125f);

@@ -26,7 +26,7 @@ Size sizeOf (const juce::Component& c)
 
 std::unique_ptr<juce::XmlElement> settingsDocument (const PluginSettings& settings)
 {
-    return orvanta::xmlfiles::parseFile (settings.getSettingsFile());
+    return juce::parseXML (settings.getSettingsFile());
 }
 } // namespace
 

@@ -87,7 +87,7 @@ TEST_F (NewsTest, TheButtonGetsTheNewsOnceAndTheStoreIsMarkedReadAfterTheMenuWas
     EXPECT_EQ (button.badge.count, 0);
     EXPECT_FALSE (processor->newsfeedProcessor.hasUnreadNews);
 
-    const auto document = orvanta::xmlfiles::parseFile (store);
+    const auto document = juce::parseXML (store);
     ASSERT_NE (document, nullptr);
     ASSERT_EQ (document->getNumChildElements(), 3);
 

@@ -3,9 +3,14 @@
 #include "processor/LunaportProcessor.h"
 #include "services/XmlFiles.h"
 
+#include "support/LargeDocuments.h"
 #include "support/TimeLimit.h"
 
 #include <chrono>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -218,6 +223,9 @@ TEST_F (StateDocument, MissingAttributesTakeDefaultsAndVersionOneZeroResetsTheTr
         // Versions beyond the int range are clamped, never wrapped round to 1.0 (or overflowed).
         { "majorVersion=\"4294967297\" minorVersion=\"0\" FbkTrimmer=\"0.9\"", 0.9f },
         { "majorVersion=\"1\" minorVersion=\"-2147483648\" FbkTrimmer=\"0.9\"", 0.9f },
+        // A leading plus sign is read as JUCE reads it: hand-edited files rely on it.
+        { "majorVersion=\"+1\" minorVersion=\"+0\" FbkTrimmer=\"0.9\"", 0.5f },
+        { "majorVersion=\" +1\" minorVersion=\"0\" FbkTrimmer=\"0.9\"", 0.5f },
     };
 
     for (const auto& c : cases)
@@ -477,6 +485,155 @@ TEST_F (StateDocument, PresetFilesAreReadFromTheirText)
     processor.loadPresetFile (folder.getChildFile ("missing.orp"));
     processor.loadPresetFile (folder);
     EXPECT_EQ (processor.getPresetName(), "Good");
+
+    folder.deleteRecursively();
+}
+
+// Documents up to the size cap in every shape that once made reading slow are read, whole and
+// within the time limit, as host state and as preset files alike.
+TEST_F (StateDocument, LargeDocumentsOfEveryShapeAreReadWithinATimeLimit)
+{
+    afterStartWindow (processor);
+    const auto folder = juce::File::createTempFile ("presets");
+    folder.createDirectory();
+    const auto file = folder.getChildFile ("large.orp");
+
+    for (const auto& shape : testsupport::documentShapes (LunaportAudioProcessor::presetTag, "Mix=\"0.5\"", "", "presetName"))
+    {
+        const auto text = juce::String::fromUTF8 (shape.text.data(), (int) shape.text.size());
+        ASSERT_TRUE (file.replaceWithText (text, false, false, nullptr));
+        const auto blob = wrap (text);
+
+        const std::pair<const char*, std::function<void()>> readers[] = {
+            { "host state", [&] { processor.setStateInformation (blob.getData(), (int) blob.getSize()); } },
+            { "preset file", [&] { processor.loadPresetFile (file); } },
+        };
+
+        for (const auto& [reader, read] : readers)
+        {
+            const auto what = juce::String (shape.name) + " as " + reader;
+            SCOPED_TRACE (what);
+            processor.setPresetName ("before");
+            processor.floatParameters[ParamIndex::kMIX]->setValue (0.25f);
+
+            testsupport::finishWithin (std::chrono::seconds (10), what.toRawUTF8(), read);
+
+            EXPECT_FLOAT_EQ (valueOf (processor, ParamIndex::kMIX), 0.5f);
+            EXPECT_EQ (processor.getPresetName().toStdString(), shape.longValue);
+        }
+    }
+
+    folder.deleteRecursively();
+}
+
+// Whatever name the product gives a preset comes back from its own host state and preset
+// files: control characters, which JUCE's writer puts into references XML cannot carry, next to
+// characters of every private-use block of planes 15 and 16 (33 characters of that kind once
+// made the whole document unreadable, and every parameter fell back to its default).
+TEST_F (StateDocument, EveryPresetNameComesBackFromTheProductsOwnDocuments)
+{
+    juce::String name ("Tape ");
+    name += juce::String::charToString (1);
+
+    for (juce::juce_wchar c = 0xf0000; c < 0x110000; c += 0x1000)
+        name += juce::String::charToString (c + 0x41);
+
+    for (const juce::juce_wchar c : { 0x1f, 0x7f, 0xfffe, 0xffff, 0xd800, 0xdfff, 0x10fffd, 0x10ffff, 0xfffff, 0x100000, 0x100001 })
+        name += juce::String::charToString (c);
+
+    afterStartWindow (processor);
+    processor.setPresetName (name);
+    processor.floatParameters[ParamIndex::kMIX]->setValue (0.75f);
+    processor.floatParameters[ParamIndex::kAGE]->setValue (0.125f);
+    const auto saved = saveState (processor);
+
+    const auto folder = juce::File::createTempFile ("presets");
+    folder.createDirectory();
+    const auto file = folder.getChildFile ("own.orp");
+    processor.isSavingPreset = true;
+    juce::XmlElement element (LunaportAudioProcessor::presetTag);
+    processor.fillStateXml (element);
+    processor.isSavingPreset = false;
+    ASSERT_TRUE (orvanta::xmlfiles::writeDocument (element, file));
+
+    const std::pair<const char*, std::function<void (LunaportAudioProcessor&)>> readers[] = {
+        { "host state", [&] (LunaportAudioProcessor& p) { p.setStateInformation (saved.getData(), (int) saved.getSize()); } },
+        { "preset file", [&] (LunaportAudioProcessor& p) { p.loadPresetFile (file); } },
+    };
+
+    for (const auto& [reader, read] : readers)
+    {
+        SCOPED_TRACE (reader);
+        LunaportAudioProcessor other;
+        afterStartWindow (other);
+        read (other);
+
+        EXPECT_EQ (other.getPresetName(), name);
+        EXPECT_FLOAT_EQ (valueOf (other, ParamIndex::kMIX), 0.75f);
+        EXPECT_FLOAT_EQ (valueOf (other, ParamIndex::kAGE), 0.125f);
+    }
+
+    folder.deleteRecursively();
+}
+
+// UTF-16 documents (with their byte-order mark) are read whatever they hold and wherever the
+// host's bytes lie: characters beyond the first plane come as surrogate pairs, and a blob at an
+// odd address must not be read in misaligned 16-bit loads.
+TEST_F (StateDocument, Utf16DocumentsAreReadWithEveryCharacterAndAtAnyAddress)
+{
+    afterStartWindow (processor);
+    const auto name = juce::String (juce::CharPointer_UTF8 ("Caf\xc3\xa9 \xf0\x9f\x8e\xb5 \xf4\x8f\xbf\xbd"));
+    const auto document = "<LunaportVX417_Preset presetName=\"" + name + "\" Mix=\"0.5\"/>";
+
+    const auto utf16 = [&document] (bool bigEndian)
+    {
+        juce::MemoryOutputStream out;
+        out.writeByte ((char) (bigEndian ? 0xfe : 0xff));
+        out.writeByte ((char) (bigEndian ? 0xff : 0xfe));
+
+        const auto units = document.toUTF16();
+
+        for (auto* unit = units.getAddress(); *unit != 0; ++unit)
+            bigEndian ? out.writeShortBigEndian ((short) *unit) : out.writeShort ((short) *unit);
+
+        return out.getMemoryBlock();
+    };
+
+    const auto folder = juce::File::createTempFile ("presets");
+    folder.createDirectory();
+
+    for (const bool bigEndian : { false, true })
+    {
+        SCOPED_TRACE (bigEndian ? "big-endian" : "little-endian");
+        const auto text = utf16 (bigEndian);
+
+        const auto file = folder.getChildFile ("utf16.orp");
+        ASSERT_TRUE (file.replaceWithData (text.getData(), text.getSize()));
+        processor.setPresetName ("before");
+        processor.floatParameters[ParamIndex::kMIX]->setValue (0.25f);
+        processor.loadPresetFile (file);
+        EXPECT_EQ (processor.getPresetName(), name);
+        EXPECT_FLOAT_EQ (valueOf (processor, ParamIndex::kMIX), 0.5f);
+
+        // The host's blob, at an even and at an odd address.
+        juce::MemoryOutputStream blob;
+        blob.writeInt (0x21324356);
+        blob.writeInt ((int) text.getSize());
+        blob.write (text.getData(), text.getSize());
+        blob.writeByte (0);
+
+        for (const size_t offset : { 0, 1 })
+        {
+            SCOPED_TRACE (offset);
+            std::vector<char> buffer (blob.getDataSize() + 2);
+            std::memcpy (buffer.data() + offset, blob.getData(), blob.getDataSize());
+            processor.setPresetName ("before");
+            processor.floatParameters[ParamIndex::kMIX]->setValue (0.25f);
+            processor.setStateInformation (buffer.data() + offset, (int) blob.getDataSize());
+            EXPECT_EQ (processor.getPresetName(), name);
+            EXPECT_FLOAT_EQ (valueOf (processor, ParamIndex::kMIX), 0.5f);
+        }
+    }
 
     folder.deleteRecursively();
 }

@@ -4,6 +4,7 @@
 #include "services/XmlFiles.h"
 
 #include "ServiceTestSupport.h"
+#include "support/LargeDocuments.h"
 #include "support/NewsStoreFiles.h"
 #include "support/TimeLimit.h"
 
@@ -31,7 +32,7 @@ using testsupport::writeStore;
 std::vector<StoredItem> readStore (const juce::File& file)
 {
     std::vector<StoredItem> items;
-    const auto root = orvanta::xmlfiles::parseFile (file);
+    const auto root = juce::parseXML (file);
 
     if (root == nullptr)
     {
@@ -262,6 +263,28 @@ TEST (NewsfeedStore, HostileStoresAreReadWithinATimeLimit)
             ids.push_back (state.newsID);
 
         EXPECT_EQ (ids, c.ids);
+    }
+}
+
+// Stores up to the size cap in every shape that once made reading slow: read within the time
+// limit, with the entries they hold.
+TEST (NewsfeedStore, LargeStoresOfEveryShapeAreReadWithinATimeLimit)
+{
+    TemporaryFolder folder;
+    const auto file = folder.get().getChildFile ("newsfeed.xml");
+
+    for (const auto& shape : testsupport::documentShapes ("NEWSFEED", "", "<NEWS_ITEM newsID=\"7\" newsRead=\"1\"/>", "long"))
+    {
+        SCOPED_TRACE (shape.name);
+        ASSERT_TRUE (file.replaceWithData (shape.text.data(), shape.text.size()));
+
+        orvanta::TQ_NewsfeedProcessor store;
+        store.newsfeedFile = file.getFullPathName();
+        testsupport::finishWithin (std::chrono::seconds (10), shape.name, [&] { store.readNewsfeedFile(); });
+
+        ASSERT_EQ (store.readStates.size(), 1);
+        EXPECT_EQ (store.readStates[0].newsID, 7);
+        EXPECT_TRUE (store.readStates[0].newsRead);
     }
 }
 

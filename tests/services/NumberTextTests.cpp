@@ -86,7 +86,7 @@ TEST (NumberText, LongExponentsAndLongNumbersReadWithTheirValue)
     EXPECT_EQ (readDouble (tinyFraction), 2.5);
 }
 
-// Integers as JUCE reads them (blanks, a minus sign, the leading digits; no plus sign), except
+// Integers as JUCE reads them (blanks, a sign, the leading digits), except
 // that values beyond the int range are clamped where JUCE wraps them round or overflows.
 TEST (NumberText, IntegersReadTheLeadingDigitsAndClampToTheIntRange)
 {
@@ -94,7 +94,7 @@ TEST (NumberText, IntegersReadTheLeadingDigitsAndClampToTheIntRange)
     constexpr auto intMin = std::numeric_limits<int>::min();
 
     const struct { const char* text; int expected; } cases[] = {
-        { "12", 12 }, { " -7", -7 }, { "\t\n42 ", 42 }, { "+5", 0 }, { "", 0 }, { "abc", 0 }, { "-", 0 },
+        { "12", 12 }, { " -7", -7 }, { "\t\n42 ", 42 }, { "+5", 5 }, { " +17x", 17 }, { "+-5", 0 }, { "-+5", 0 }, { "+", 0 }, { "", 0 }, { "abc", 0 }, { "-", 0 },
         { "12abc", 12 }, { "1.9", 1 }, { "-1.9", -1 }, { "1e5", 1 }, { "007", 7 }, { "1132", 1132 },
         { "2147483647", intMax }, { "-2147483647", -intMax }, { "-2147483648", intMin },
         { "2147483648", intMax }, { "-2147483649", intMin }, { "4294967297", intMax },
@@ -105,7 +105,7 @@ TEST (NumberText, IntegersReadTheLeadingDigitsAndClampToTheIntRange)
         EXPECT_EQ (readInt (c.text), c.expected) << "'" << c.text << "'";
 
     // Within the int range, exactly JUCE's values.
-    for (const auto* text : { "0", "-0", "1", "-1", "  123", "65535", "-32768", "2000000000" })
+    for (const auto* text : { "0", "-0", "1", "-1", "  123", "65535", "-32768", "2000000000", "+1", "+0", " +42" })
         EXPECT_EQ (readInt (text), juce::String (text).getIntValue()) << text;
 }
 

@@ -5,6 +5,7 @@
 #include "services/XmlFiles.h"
 
 #include "ServiceTestSupport.h"
+#include "support/LargeDocuments.h"
 #include "support/TimeLimit.h"
 
 #include <chrono>
@@ -45,7 +46,7 @@ void expectDefaultFolders (const PluginSettings& settings, const TemporaryBaseFo
 /** The file holds exactly the record, in the attribute order of the settings file format. */
 void expectFileMatchesRecord (const juce::File& file, const PluginSettings& settings)
 {
-    const auto root = orvanta::xmlfiles::parseFile (file);
+    const auto root = juce::parseXML (file);
     ASSERT_NE (root, nullptr);
     EXPECT_EQ (root->getTagName(), "ORVPLG_1366977332_Plugin_Settings");
 
@@ -76,7 +77,7 @@ void expectDefaultTextFormat (const juce::File& file)
     EXPECT_TRUE (text.startsWith ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"));
     EXPECT_EQ (text.replace ("\r\n", "").indexOfChar ('\n'), -1);
 
-    const auto root = orvanta::xmlfiles::parseText (text);
+    const auto root = juce::parseXML (text);
     ASSERT_NE (root, nullptr);
     EXPECT_EQ (root->toString(), text);
 }
@@ -105,7 +106,7 @@ TEST (PluginSettings, FirstStartCreatesOnlyTheSettingsFolderAndAFileWithDefaults
     expectFileMatchesRecord (base.settingsFile(), settings);
     expectDefaultTextFormat (base.settingsFile());
 
-    const auto root = orvanta::xmlfiles::parseFile (base.settingsFile());
+    const auto root = juce::parseXML (base.settingsFile());
     ASSERT_NE (root, nullptr);
     EXPECT_EQ (root->getNumChildElements(), 0);
 }
@@ -251,7 +252,7 @@ TEST (PluginSettings, CustomValuesSurviveARewriteInTheirOrder)
     settings.guiSizeSaved = true;
     savePluginSettings (settings);
 
-    const auto root = orvanta::xmlfiles::parseFile (base.settingsFile());
+    const auto root = juce::parseXML (base.settingsFile());
     ASSERT_NE (root, nullptr);
     EXPECT_TRUE (root->getBoolAttribute ("guiSizeSaved"));
     ASSERT_EQ (root->getNumChildElements(), 1);
@@ -326,6 +327,103 @@ TEST (PluginSettings, HostileFilesAreReadOrLeftAloneWithinATimeLimit)
 
         c.check (settings);
         EXPECT_EQ (readBytes (base.settingsFile()), before); // newer than this release, or unreadable: left alone
+    }
+}
+
+// Settings files up to the size cap in every shape that once made reading slow, and damaged
+// legacy files of that size: read (or, when damaged, left alone) within the time limit.
+TEST (PluginSettings, LargeFilesOfEveryShapeAreReadWithinATimeLimit)
+{
+    auto shapes = testsupport::documentShapes ("ORVPLG_1366977332_Plugin_Settings",
+                                               "pluginName=\"Lunaport VX417\" settingsVersion=\"7\" savedWidth=\"1200\"",
+                                               "<CUSTOM_SETTINGS v=\"2.5\"/>", "samplesPath");
+
+    for (const auto& shape : shapes)
+    {
+        SCOPED_TRACE (shape.name);
+        TemporaryBaseFolder base;
+        base.settingsFolder().createDirectory();
+        ASSERT_TRUE (base.settingsFile().replaceWithData (shape.text.data(), shape.text.size()));
+
+        PluginSettings settings;
+        testsupport::finishWithin (std::chrono::seconds (10), shape.name, [&] { loadPluginSettings (settings); });
+
+        EXPECT_EQ (settings.savedWidth, 1200);
+        ASSERT_EQ (settings.customSettings.size(), 1);
+        EXPECT_EQ (settings.customSettings[0].value, 2.5);
+
+        if (! shape.longValue.empty())
+        {
+            EXPECT_EQ (settings.samplesPath.toStdString(), shape.longValue);
+        }
+    }
+
+    // Legacy files are replaced only when complete; these never close their root.
+    const std::pair<const char*, std::string> damagedLegacy[] = {
+        { "the legacy root repeated", testsupport::repeatedWithin (testsupport::nearlyAMebibyte, "", "<1366977332_Plugin_Settings>", "") },
+        { "the legacy root holding its closing tag in text",
+          testsupport::repeatedWithin (testsupport::nearlyAMebibyte, "<1366977332_Plugin_Settings>", "</1366977332_Plugin_Settings x", "") },
+        { "processing instructions before a legacy root", testsupport::repeatedWithin (testsupport::nearlyAMebibyte, "", "<?p?>", "<1366977332_Plugin_Settings>") },
+    };
+
+    for (const auto& [what, text] : damagedLegacy)
+    {
+        SCOPED_TRACE (what);
+        TemporaryBaseFolder base;
+        base.settingsFolder().createDirectory();
+        ASSERT_TRUE (base.settingsFile().replaceWithData (text.data(), text.size()));
+
+        PluginSettings settings;
+        testsupport::finishWithin (std::chrono::seconds (10), what, [&] { loadPluginSettings (settings); });
+
+        EXPECT_EQ (settings.savedWidth, 960);
+        EXPECT_EQ (readBytes (base.settingsFile()).toStdString(), text);
+    }
+}
+
+// Another tool may keep any number of custom values in the file; an older file is rewritten at
+// once, and every value must come through that in its order, however many there are.
+TEST (PluginSettings, ThousandsOfCustomValuesSurviveARewrite)
+{
+    for (const int count : { 257, 5000 })
+    {
+        SCOPED_TRACE (count);
+        TemporaryBaseFolder base;
+        base.settingsFolder().createDirectory();
+
+        // Names in falling order, values of every kind the writer formats differently.
+        juce::String custom;
+        std::vector<std::pair<juce::String, double>> expected;
+
+        for (int i = 0; i < count; ++i)
+        {
+            const auto name = "value" + juce::String (count - i);
+            const auto value = i % 3 == 0 ? juce::String (i) : (i % 3 == 1 ? "-" + juce::String (i) + ".25" : juce::String (i) + "e-9");
+            custom << " " << name << "=\"" << value << "\"";
+            expected.emplace_back (name, value.getDoubleValue());
+        }
+
+        const auto text = "<ORVPLG_1366977332_Plugin_Settings pluginName=\"Lunaport VX417\" settingsVersion=\"2\" savedWidth=\"1200\">"
+                          "<CUSTOM_SETTINGS" + custom + "/></ORVPLG_1366977332_Plugin_Settings>";
+        ASSERT_TRUE (base.settingsFile().replaceWithText (text, false, false, nullptr));
+
+        PluginSettings settings;
+        testsupport::finishWithin (std::chrono::seconds (10), "reading and rewriting", [&] { loadPluginSettings (settings); });
+        EXPECT_EQ (settings.savedWidth, 1200);
+
+        const auto root = juce::parseXML (base.settingsFile());
+        ASSERT_NE (root, nullptr);
+        EXPECT_EQ (root->getStringAttribute ("settingsVersion"), "3");
+
+        PluginSettings reread;
+        testsupport::finishWithin (std::chrono::seconds (10), "reading back", [&] { loadPluginSettings (reread); });
+        ASSERT_EQ (reread.customSettings.size(), count);
+
+        for (int i = 0; i < count; ++i)
+        {
+            EXPECT_EQ (reread.customSettings[i].name, expected[(size_t) i].first);
+            EXPECT_EQ (reread.customSettings[i].value, expected[(size_t) i].second) << expected[(size_t) i].first;
+        }
     }
 }
 

@@ -170,7 +170,7 @@ TEST (ProcessorServices, ConfiguredNewsfeedIsFetchedAndMerged)
     EXPECT_EQ (news.unreadCount, 2);
     EXPECT_TRUE (news.hasUnreadNews);
 
-    const auto store = orvanta::xmlfiles::parseFile (base.newsfeedFile());
+    const auto store = juce::parseXML (base.newsfeedFile());
     ASSERT_NE (store, nullptr);
     ASSERT_EQ (store->getNumChildElements(), 2);
     EXPECT_EQ (store->getChildElement (0)->getIntAttribute ("newsID"), 12);

@@ -2,6 +2,9 @@
 
 #include "services/TextBytes.h"
 
+#include "support/TimeLimit.h"
+
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -50,6 +53,14 @@ TEST (TextBytes, DocumentsAreWellFormedUnicodeOrNothing)
         { "a UTF-16 byte-order mark alone", { 0xff, 0xfe }, juce::String() },
         { "UTF-16 little-endian", { 0xff, 0xfe, '<', 0, 'a', 0, '/', 0, '>', 0 }, juce::String ("<a/>") },
         { "UTF-16 big-endian", { 0xfe, 0xff, 0, '<', 0, 'a', 0, '/', 0, '>' }, juce::String ("<a/>") },
+        { "UTF-16 surrogate pairs", { 0xff, 0xfe, 'a', 0, 0x3c, 0xd8, 0xb5, 0xdf, 0xff, 0xdb, 0xfd, 0xdf },
+          juce::String (juce::CharPointer_UTF8 ("a\xf0\x9f\x8e\xb5\xf4\x8f\xbf\xbd")) },
+        { "UTF-16 big-endian surrogate pair", { 0xfe, 0xff, 0xd8, 0x3c, 0xdf, 0xb5 }, juce::String (juce::CharPointer_UTF8 ("\xf0\x9f\x8e\xb5")) },
+        { "UTF-16 with an odd byte at the end", { 0xff, 0xfe, 'a', 0, 'b' }, juce::String ("a") },
+        { "UTF-16 ends at a NUL", { 0xff, 0xfe, 'a', 0, 0, 0, 'b', 0 }, juce::String ("a") },
+        { "UTF-16 lone high surrogate", { 0xff, 0xfe, 'a', 0, 0x3c, 0xd8, 'b', 0 }, std::nullopt },
+        { "UTF-16 lone low surrogate", { 0xff, 0xfe, 0xb5, 0xdf }, std::nullopt },
+        { "UTF-16 high surrogate at the end", { 0xfe, 0xff, 0xd8, 0x3c }, std::nullopt },
         { "one byte", { 'x' }, juce::String ("x") },
         { "a Latin-1 byte", { '<', 'a', '>', 0xe9, '<', '/', 'a', '>' }, std::nullopt },
         { "a mark and then no UTF-8", { 0xef, 0xbb, 0xbf, 0xff }, std::nullopt },
@@ -86,6 +97,7 @@ TEST (TextBytes, AnyBytesAreReadAsWindows1252WhenTheyAreNotUtf8)
         { "Latin letters and the euro sign", { '[', 0xe9, 0x80, ']' }, juce::String (juce::CharPointer_UTF8 ("[\xc3\xa9\xe2\x82\xac]")) },
         { "an overlong form", { '{', 0xc0, 0x8d }, juce::String (juce::CharPointer_UTF8 ("{\xc3\x80\x07")) }, // 0x8d has no character: JUCE reads it as BEL
         { "an encoded surrogate", { 0xed, 0xa0, 0x80 }, juce::String (juce::CharPointer_UTF8 ("\xc3\xad\xc2\xa0\xe2\x82\xac")) },
+        { "a NUL ends the text", { 0xe9, 0, 0xe9 }, juce::String (juce::CharPointer_UTF8 ("\xc3\xa9")) },
     };
 
     for (const auto& c : cases)
@@ -97,4 +109,22 @@ TEST (TextBytes, AnyBytesAreReadAsWindows1252WhenTheyAreNotUtf8)
         EXPECT_EQ (text, c.text);
         expectCopiesSafely (text);
     }
+}
+
+// A body of a mebibyte that is not UTF-8 (the news server's, or anyone's on the path of a plain
+// http address) is read within the time limit, every byte a character.
+TEST (TextBytes, AMebibyteOfWindows1252IsReadWithinATimeLimit)
+{
+    std::vector<juce::uint8> bytes (1024 * 1024, 0xe9);
+    bytes.front() = '[';
+    bytes.back() = ']';
+    const ExactBytes exact (bytes);
+
+    juce::String text;
+    testsupport::finishWithin (std::chrono::seconds (10), "reading the body", [&] { text = fromAnyBytes (exact.data.get(), exact.size); });
+
+    EXPECT_EQ (text.length(), (int) bytes.size());
+    EXPECT_EQ (text.getNumBytesAsUTF8(), 2 * bytes.size() - 2);
+    EXPECT_EQ (text[1], (juce::juce_wchar) 0xe9);
+    EXPECT_EQ (text.getLastCharacter(), ']');
 }

@@ -4,8 +4,11 @@
 
 #include "ServiceTestSupport.h"
 #include "TestHttpServer.h"
+#include "support/TimeLimit.h"
 
+#include <chrono>
 #include <future>
+#include <vector>
 
 using namespace servicetests;
 
@@ -105,6 +108,27 @@ TEST (WebRequest, VerbAndFieldsDecideWhatTheServerReceives)
     const auto sent = juce::JSON::parse (requests[1].body.toString());
     EXPECT_EQ (sent["name"].toString(), "Lunaport");
     EXPECT_EQ ((double) sent["level"], 0.25);
+}
+
+// A received body up to the cap is read within the time limit whatever its bytes: here a JSON
+// string of Latin-1 bytes, which is no UTF-8 and so is read as Windows-1252.
+TEST (WebRequest, ABodyOfAMebibyteThatIsNotUtf8IsReadWithinATimeLimit)
+{
+    std::vector<char> body (WebRequest::maxBodyBytes, (char) 0xe9);
+    body[0] = '[';
+    body[1] = '"';
+    body[body.size() - 2] = '"';
+    body[body.size() - 1] = ']';
+
+    WebResponse response;
+    testsupport::finishWithin (std::chrono::seconds (10), "reading the body", [&] { WebRequest::readBody (body.data(), body.size(), response); });
+
+    EXPECT_TRUE (response.result.wasOk()) << response.result.getErrorMessage();
+    ASSERT_TRUE (response.json.isArray());
+    ASSERT_EQ (response.json.size(), 1);
+    const auto text = response.json[0].toString();
+    EXPECT_EQ (text.length(), (int) body.size() - 4);
+    EXPECT_EQ (text.getLastCharacter(), (juce::juce_wchar) 0xe9);
 }
 
 TEST (WebRequest, ResponsesAreReportedWithoutJudgingTheStatus)

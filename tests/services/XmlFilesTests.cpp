@@ -17,6 +17,32 @@ juce::String emptyChildren (int count)
 {
     return "<NEWSFEED>" + juce::String::repeatedString ("<NEWS_ITEM newsID=\"1\" newsRead=\"0\"/>", count) + "</NEWSFEED>";
 }
+
+/** The same tag, the same attributes in the same order and the same child elements (JUCE's text
+    elements aside, which the product's tree does not keep). */
+void expectSameElements (const orvanta::xmlfiles::Element& ours, const juce::XmlElement& juces)
+{
+    EXPECT_EQ (ours.getTagName(), juces.getTagName());
+    ASSERT_EQ ((int) ours.attributes.size(), juces.getNumAttributes()) << juces.getTagName();
+
+    for (int i = 0; i < juces.getNumAttributes(); ++i)
+    {
+        const auto& attribute = ours.attributes[(size_t) i];
+        EXPECT_EQ (juce::String::fromUTF8 (attribute.name.data(), (int) attribute.name.size()), juces.getAttributeName (i));
+        EXPECT_EQ (juce::String::fromUTF8 (attribute.value.data(), (int) attribute.value.size()), juces.getAttributeValue (i));
+    }
+
+    std::vector<const juce::XmlElement*> elements;
+
+    for (auto* child : juces.getChildIterator())
+        if (! child->isTextElement())
+            elements.push_back (child);
+
+    ASSERT_EQ (ours.children.size(), elements.size()) << juces.getTagName();
+
+    for (size_t i = 0; i < elements.size(); ++i)
+        expectSameElements (ours.children[i], *elements[i]);
+}
 } // namespace
 
 // The nesting guard counts open elements only: siblings, empty elements and text that merely
@@ -57,7 +83,7 @@ TEST (XmlFiles, NestingLimitCountsOpenElementsOnly)
 
     const auto store = orvanta::xmlfiles::parseText (emptyChildren (100));
     ASSERT_NE (store, nullptr);
-    EXPECT_EQ (store->getNumChildElements(), 100);
+    EXPECT_EQ (store->children.size(), 100u);
 }
 
 // The parser reads the first element and ignores what follows it, so a complete document with
@@ -82,7 +108,7 @@ TEST (XmlFiles, CompleteDocumentsWithTrailingTextAreReadTruncatedOnesRefused)
         SCOPED_TRACE (what);
         const auto element = orvanta::xmlfiles::parseText (text);
         ASSERT_NE (element, nullptr);
-        EXPECT_TRUE (element->hasAttribute ("presetName") || element->getNumChildElements() == 1);
+        EXPECT_TRUE (element->hasAttribute ("presetName") || element->children.size() == 1);
     }
 
     const std::pair<const char*, juce::String> truncated[] = {
@@ -129,12 +155,10 @@ TEST (XmlFiles, HostileDocumentsAreReadOrRefusedWithinATimeLimit)
         { "control character", std::string ("<a b=\"") + '\x01' + "\"/>", false },
         { "NUL reference", "<a b=\"&#0;\"/>", false },
         { "reference beyond Unicode", "<a b=\"&#x110000;\"/>", false },
-        { "many attributes", "<a" + [] { std::string a; for (int i = 0; i < orvanta::xmlfiles::maxAttributesPerElement + 1; ++i) a += " n" + std::to_string (i) + "=\"\""; return a; }() + "/>", false },
-        { "many different names", "<r>" + [] { std::string e; for (int i = 0; i < orvanta::xmlfiles::maxDistinctNames; ++i) e += "<e" + std::to_string (i) + "/>"; return e; }() + "</r>", false },
-        // r, e0, e1 and a1 up to a1021
-        { "different names at the limit", "<r>" + [] { std::string e; for (int i = 1; i <= orvanta::xmlfiles::maxDistinctNames - 3; ++i) e += "<e" + std::to_string (i % 2) + " a" + std::to_string (i) + "=\"\"/>"; return e; }() + "</r>", true },
         { "the same names many times", "<r>" + [] { std::string e; for (int i = 0; i < 20000; ++i) e += "<e a=\"1\" b=\"2\"/>"; return e; }() + "</r>", true },
-        { "attributes at the limit", "<a" + [] { std::string a; for (int i = 0; i < orvanta::xmlfiles::maxAttributesPerElement; ++i) a += " n" + std::to_string (i) + "=\"\""; return a; }() + "/>", true },
+        // Real writers put any number of attributes on an element, with names of their own.
+        { "many attributes", "<a" + [] { std::string a; for (int i = 0; i < 20000; ++i) a += " n" + std::to_string (i) + "=\"\""; return a; }() + "/>", true },
+        { "many different names", "<r>" + [] { std::string e; for (int i = 0; i < 20000; ++i) e += "<e" + std::to_string (i) + " a" + std::to_string (i) + "=\"\"/>"; return e; }() + "</r>", true },
     };
 
     for (const auto& c : cases)
@@ -151,9 +175,8 @@ TEST (XmlFiles, HostileDocumentsAreReadOrRefusedWithinATimeLimit)
     }
 }
 
-// What the rest of the product reads is JUCE's element tree: for documents that JUCE's own
-// reader takes safely, both readers must build the same tree (tags, attributes in their order,
-// children, text runs and CDATA sections).
+// The product's tree holds what JUCE's reader would have built, without the text: for documents
+// that JUCE's own reader takes safely, both give the same elements and attributes in their order.
 TEST (XmlFiles, TreesAreThoseJucesReaderBuildsForWellBehavedDocuments)
 {
     const juce::File sources (LUNAPORT_SOURCE_DIR);
@@ -178,12 +201,13 @@ TEST (XmlFiles, TreesAreThoseJucesReaderBuildsForWellBehavedDocuments)
 
         ASSERT_NE (juces, nullptr);
         ASSERT_NE (ours, nullptr);
-        EXPECT_TRUE (ours->isEquivalentTo (juces.get(), false)) << ours->toString() << "\n---\n" << juces->toString();
+        expectSameElements (*ours, *juces);
     }
 }
 
 // JUCE's writer puts every character outside a small plain set into a numeric reference, also
-// the characters that XML cannot carry. Whatever the product wrote must read back as written.
+// the characters that XML cannot carry. Whatever the product wrote must read back as written,
+// and the product's own writer must write it back to the same bytes.
 TEST (XmlFiles, EveryStringJucesWriterWritesReadsBackAsWritten)
 {
     juce::String awkward;
@@ -200,41 +224,103 @@ TEST (XmlFiles, EveryStringJucesWriterWritesReadsBackAsWritten)
     document.setAttribute ("Mix", 0.5);
     auto* child = document.createNewChildElement ("CUSTOM_SETTINGS");
     child->setAttribute ("a", awkward.substring (3, 40));
-    // (A carriage return in text, which JUCE writes as it is, reads as a line feed: XML
-    // normalises line ends there. The product's documents hold no text.)
-    child->addTextElement ("text " + awkward.removeCharacters ("\r"));
+    child->createNewChildElement ("e");
 
-    for (const auto& format : { juce::XmlElement::TextFormat(), juce::XmlElement::TextFormat().singleLine() })
+    for (const bool oneLine : { false, true })
     {
+        SCOPED_TRACE (oneLine ? "one line" : "text format");
+        const auto format = oneLine ? juce::XmlElement::TextFormat().singleLine() : juce::XmlElement::TextFormat();
         const auto written = document.toString (format);
         const auto read = orvanta::xmlfiles::parseText (written);
 
         ASSERT_NE (read, nullptr) << written;
         EXPECT_EQ (read->getStringAttribute ("presetName"), awkward);
-        EXPECT_TRUE (read->isEquivalentTo (&document, false));
-        EXPECT_EQ (read->toString (format), written);
+        expectSameElements (*read, document);
+        EXPECT_EQ (orvanta::xmlfiles::documentText (*read, oneLine), written.toStdString());
     }
+}
 
-    // Characters of the document's own from the private-use planes are never taken for the
-    // stand-ins the reader uses for the others.
+// The escape that carries those characters through the parser works whatever the text already
+// holds: the escape character and the stand-ins themselves, literally and as references, in
+// every private-use block, next to the references it replaces.
+TEST (XmlFiles, CharactersXmlCannotCarryReadBackWhateverElseTheTextHolds)
+{
+    const auto character = [] (juce::juce_wchar c) { return juce::String::charToString (c); };
+
     juce::String privateUse;
 
     for (juce::juce_wchar c = 0xf0000; c < 0x110000; c += 0x1000)
-        privateUse += juce::String::charToString (c + 1);
+        privateUse += character (c + 1);
 
-    for (const auto& [what, own] : std::vector<std::pair<const char*, juce::String>> {
-             { "a character of the first block", juce::String::charToString ((juce::juce_wchar) 0xf0001) },
-             { "a reference into the first block", "&#983041;" },
-             { "a character of every block but the last", privateUse.dropLastCharacters (1) } })
+    const struct { const char* name; juce::String written; juce::String read; } cases[] = {
+        { "a character of every private-use block", privateUse + "&#1;", privateUse + character (1) },
+        { "the escape character, literally and as references", character (0x10fffd) + "&#1;&#1114109;&#x10FFFD;" + character (0x10fffd) + character (0x10fffd),
+          character (0x10fffd) + character (1) + character (0x10fffd) + character (0x10fffd) + character (0x10fffd) + character (0x10fffd) },
+        { "stand-ins, literally and as references", character (0x100001) + "&#1048577;&#1;&#x100000;&#xFFFF;" + character (0x100800),
+          character (0x100001) + character (0x100001) + character (1) + character (0x100000) + character (0xffff) + character (0x100800) },
+        { "every kind of character XML cannot carry", "&#1;&#8;&#11;&#12;&#14;&#31;&#xD800;&#xDBFF;&#xDC00;&#xDFFF;&#xFFFE;&#xFFFF;",
+          character (1) + character (8) + character (11) + character (12) + character (14) + character (31) + character (0xd800)
+              + character (0xdbff) + character (0xdc00) + character (0xdfff) + character (0xfffe) + character (0xffff) },
+        { "the escape character without anything to escape", character (0x10fffd) + "&#x10FFFD;", character (0x10fffd) + character (0x10fffd) },
+    };
+
+    for (const auto& c : cases)
     {
-        SCOPED_TRACE (what);
-        const auto read = orvanta::xmlfiles::parseText ("<a v=\"" + own + "\" w=\"&#1;&#xFFFE;\"/>");
+        SCOPED_TRACE (c.name);
+        const auto read = orvanta::xmlfiles::parseText ("<a v=\"" + c.written + "\"><!-- &#1; " + character (0x10fffd) + " --><b w=\"" + c.written + "\"/></a>");
         ASSERT_NE (read, nullptr);
-        EXPECT_EQ (read->getStringAttribute ("v"), own.replace ("&#983041;", juce::String::charToString ((juce::juce_wchar) 0xf0001)));
-        EXPECT_EQ (read->getStringAttribute ("w"), juce::String::charToString (1) + juce::String::charToString ((juce::juce_wchar) 0xfffe));
+        EXPECT_EQ (read->getStringAttribute ("v"), c.read);
+        ASSERT_EQ (read->children.size(), 1u);
+        EXPECT_EQ (read->children[0].getStringAttribute ("w"), c.read);
     }
 
-    // Only a document that touches every block of both planes cannot be read this way.
-    EXPECT_EQ (orvanta::xmlfiles::parseText ("<a v=\"" + privateUse + "\" w=\"&#1;\"/>"), nullptr);
-    EXPECT_NE (orvanta::xmlfiles::parseText ("<a v=\"" + privateUse + "\"/>"), nullptr);
+    // References that are no characters stay refused.
+    for (const auto* text : { "<a v=\"&#0;\"/>", "<a v=\"&#x110000;\"/>", "<a v=\"&#X1;\"/>", "<a v=\"&#1\"/>", "<a v=\"&#;\"/>" })
+        EXPECT_EQ (orvanta::xmlfiles::parseText (text), nullptr) << text;
+}
+
+// The product writes the settings file with its own writer; it must write what JUCE's writer
+// writes for the same tree, line wraps and nesting included.
+TEST (XmlFiles, TheProductsWriterWritesWhatJucesWriterWrites)
+{
+    juce::XmlElement settings ("ORVPLG_1366977332_Plugin_Settings");
+    settings.setAttribute ("pluginName", "Lunaport VX417");
+    settings.setAttribute ("presetsPath", "/home/someone/.local/share/Orvanta/Presets/Lunaport VX417/");
+    settings.setAttribute ("savedWidth", 1132);
+    auto* custom = settings.createNewChildElement ("CUSTOM_SETTINGS");
+
+    for (int i = 0; i < 40; ++i)
+        custom->setAttribute ("value" + juce::String (i), i * 0.37);
+
+    auto* nested = custom->createNewChildElement ("deeper");
+    nested->setAttribute (juce::String (juce::CharPointer_UTF8 ("caf\xc3\xa9")), juce::String (juce::CharPointer_UTF8 ("\xc3\xa9\xe2\x82\xac\\\"'<>&\t\r\n")));
+    auto* wide = nested->createNewChildElement (juce::String (juce::CharPointer_UTF8 ("\xc3\x89" "b\xc3\xa8ne")));
+
+    for (int i = 0; i < 12; ++i)
+        wide->setAttribute ("n" + juce::String (i), juce::String (juce::CharPointer_UTF8 ("\xe2\x82\xac\xe2\x82\xac")));
+
+    nested->createNewChildElement ("deepest")->setAttribute ("x", "a very long value that goes well beyond the sixty characters of a line");
+    settings.createNewChildElement ("EMPTY");
+
+    juce::XmlElement lonely ("L");
+
+    for (const auto* tree : { &settings, &lonely, custom })
+    {
+        const auto read = orvanta::xmlfiles::parseText (tree->toString());
+        ASSERT_NE (read, nullptr);
+
+        for (const bool oneLine : { false, true })
+        {
+            const auto format = oneLine ? juce::XmlElement::TextFormat().singleLine() : juce::XmlElement::TextFormat();
+            EXPECT_EQ (orvanta::xmlfiles::documentText (*read, oneLine), tree->toString (format).toStdString());
+        }
+
+        const auto ours = juce::File::createTempFile (".xml");
+        const auto juces = juce::File::createTempFile (".xml");
+        ASSERT_TRUE (orvanta::xmlfiles::writeDocument (*read, ours));
+        ASSERT_TRUE (orvanta::xmlfiles::writeDocument (*tree, juces));
+        EXPECT_TRUE (ours.hasIdenticalContentTo (juces));
+        ours.deleteFile();
+        juces.deleteFile();
+    }
 }
