@@ -618,7 +618,7 @@ public:
 
     bool accepted (const Document& document) override
     {
-        return store.newsfeedDocument != nullptr && store.newsfeedDocument->hasTagName ("NEWSFEED")
+        return store.newsfeedDocument != nullptr && store.newsfeedDocument->tag == "NEWSFEED"
                && (document.count < 0 || store.readStates.size() == document.count);
     }
 
