@@ -157,6 +157,10 @@ std::string_view utf8Of (const juce::String& text)
 
 std::optional<std::string> utf8FromUnicodeBytes (const void* data, size_t size)
 {
+    // An empty file or block may come without any storage at all.
+    if (size == 0)
+        return std::string();
+
     const auto* bytes = static_cast<const juce::uint8*> (data);
 
     if (size >= 2 && ((bytes[0] == 0xfe && bytes[1] == 0xff) || (bytes[0] == 0xff && bytes[1] == 0xfe)))

@@ -85,6 +85,10 @@ TEST (TextBytes, DocumentsAreWellFormedUnicodeOrNothing)
         if (text.has_value())
             expectCopiesSafely (*text);
     }
+
+    // An empty file or block may have no storage at all.
+    EXPECT_EQ (fromUnicodeBytes (nullptr, 0), juce::String());
+    EXPECT_EQ (fromAnyBytes (nullptr, 0), juce::String());
 }
 
 // A news body that is not UTF-8 is read byte by byte as Windows-1252, as JUCE reads such bytes,
