@@ -1,5 +1,7 @@
 #include "controls/TQ_PresetMenu.h"
 
+#include "services/FolderListing.h"
+
 #if JUCE_LINUX || JUCE_MAC || JUCE_BSD
  #include <climits>
  #include <cstdlib>
@@ -75,7 +77,7 @@ void TQ_PresetMenu::scanFolder (juce::PopupMenu& menu, const juce::File& folder)
     if (! foldersOnPath.insert (canonicalPath).second)
         return;
 
-    auto children = directory.findChildFiles (juce::File::findFilesAndDirectories, false, "*");
+    auto children = folders::listFolder (directory, folders::EntryKind::filesAndFolders);
     NaturalPathOrder order;
     children.sort (order);
 

@@ -10,7 +10,8 @@ namespace orvanta
 /** The preset box at the top of the editor. It shows the current preset's name (with a
     trailing "*" while modified) and, when clicked, a popup that mirrors the presets folder
     tree: a sub-menu per folder, an item per preset file (".orp", any case), all in natural
-    name order, the current preset ticked, then "Open presets folder".
+    name order, the current preset ticked, then "Open presets folder". Files and folders whose
+    names are not well-formed UTF-8 are left out (folders::listFolder).
 
     It keeps the full paths and the names of all preset files in menu order; item id k is
     entry k - 1 of both lists. The window reads `presetPaths`, `presetNames` and

@@ -1,5 +1,6 @@
 #include "services/InitPreset.h"
 
+#include "services/FolderListing.h"
 #include "services/PluginFolders.h"
 
 namespace orvanta::initpreset
@@ -11,9 +12,10 @@ juce::File findInitPresetFile (const juce::String& presetsPath)
     if (presetsFolder == juce::File() || ! presetsFolder.isDirectory())
         return {};
 
-    for (const auto& subFolder : presetsFolder.findChildFiles (juce::File::findDirectories, false, "*"))
-        for (const auto& file : subFolder.findChildFiles (juce::File::findFiles, false, "*.orp"))
-            if (file.getFileNameWithoutExtension() == presetName)
+    // The extension in any letter case, as a "*.orp" pattern matches it; the name exactly.
+    for (const auto& subFolder : folders::listFolder (presetsFolder, folders::EntryKind::folders))
+        for (const auto& file : folders::listFolder (subFolder, folders::EntryKind::files))
+            if (file.hasFileExtension (".orp") && file.getFileNameWithoutExtension() == presetName)
                 return file;
 
     return {};

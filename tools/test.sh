@@ -36,7 +36,7 @@ sanitized_run() {
 
 if [ "${LUNAPORT_SKIP_SANITIZERS:-0}" != "1" ]; then
     ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-        sanitized_run build-asan address,undefined processor_tests engine_tests services_tests \
+        sanitized_run build-asan address,undefined processor_tests engine_tests services_tests controls_tests \
             fuzz_host_state fuzz_preset_file fuzz_settings_file fuzz_newsfeed_store fuzz_news_response \
             fuzz_news_reader fuzz_xml_round_trip
     # (ThreadSanitizer's options and suppressions come with the tests: tests/CMakeLists.txt.)

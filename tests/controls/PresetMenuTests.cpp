@@ -1,6 +1,7 @@
 #include "ControlTestSupport.h"
 
 #include "controls/TQ_PresetMenu.h"
+#include "support/MalformedFileNames.h"
 
 #include <filesystem>
 #include <numeric>
@@ -388,4 +389,40 @@ TEST_F (PresetMenuTest, ThousandsOfPresetsAreAllListedInNumberOrder)
     ASSERT_EQ (entries.size(), 3u);
     EXPECT_EQ (entries[0].children.size(), (size_t) count);
     EXPECT_EQ (entries[0].children.back(), item (count, "Preset 3000"));
+}
+
+// Folders and preset files whose names are not well-formed UTF-8 (as an unpacked preset pack
+// may hold), at the top and inside a folder, are left out of the menu and of the lists the
+// previous and next buttons go through; everything else is listed as usual.
+TEST_F (PresetMenuTest, MalformedNamesAreLeftOut)
+{
+    add ("1 Warm.orp");
+    add ("Factory/2 Dark.orp");
+
+    testsupport::RawNamedEntries raw;   // goes before TearDown deletes the tree through JUCE
+
+    for (const auto& folderBytes : { testsupport::pathBytes (root), testsupport::pathBytes (root.getChildFile ("Factory")) })
+    {
+        for (const auto& c : testsupport::malformedNames())
+        {
+            SCOPED_TRACE (c.what);
+            ASSERT_FALSE (raw.file (folderBytes, c.bytes + ".orp").empty());
+            const auto malformedFolder = raw.folder (folderBytes, c.bytes);
+            ASSERT_FALSE (malformedFolder.empty());
+            ASSERT_FALSE (raw.file (malformedFolder, "3 Bright.orp").empty());
+        }
+    }
+
+    box.refreshPresetList (root);
+
+    EXPECT_EQ (box.presetNames, juce::StringArray ({ "1 Warm", "2 Dark" }));
+    juce::StringArray paths;
+    paths.add (root.getChildFile ("1 Warm.orp").getFullPathName());
+    paths.add (root.getChildFile ("Factory/2 Dark.orp").getFullPathName());
+    EXPECT_EQ (box.presetPaths, paths);
+
+    box.presetIndex = 1;
+    const std::vector<Entry> expected { item (1, "1 Warm"), sub ("Factory", { item (2, "2 Dark", true) }),
+                                        separator(), item (-1, "Open presets folder") };
+    EXPECT_EQ (entriesOf (box.createPresetPopup()), expected);
 }

@@ -1,12 +1,20 @@
 #include <gtest/gtest.h>
 
+#include "processor/LunaportProcessor.h"
 #include "services/InitPreset.h"
 
 #include "ServiceTestSupport.h"
+#include "support/MalformedFileNames.h"
 
 #include <dirent.h>
 
+#include <algorithm>
+
 using namespace servicetests;
+using testsupport::malformedNames;
+using testsupport::pathBytes;
+using testsupport::rawListing;
+using testsupport::RawNamedEntries;
 
 namespace
 {
@@ -67,6 +75,7 @@ TEST (InitPresetSearch, OnlyAnExactNameInAnImmediateSubFolderCounts)
 
     const std::vector<Case> cases {
         { "Factory/00 - INIT.orp", true },
+        { "Factory/00 - INIT.ORP", true },   // the extension in any case, as JUCE's "*.orp" matched it
         { "Factory/00 - init.orp", false },
         { "Factory/00 - Init.orp", false },
         { "Factory/00 - INIT.xml", false },
@@ -107,4 +116,74 @@ TEST (InitPresetSearch, MissingOrRelativePresetsPathFindsNothing)
     previous.setAsCurrentWorkingDirectory();
     EXPECT_EQ (fromRelative, juce::File());
     EXPECT_EQ (fromEmpty, juce::File());
+}
+
+// A folder or preset file whose name is not well-formed UTF-8 (as an unpacked preset pack may
+// hold) is passed over: the search neither crashes on it nor takes an INIT preset inside it.
+TEST (InitPresetSearch, MalformedNamesAreSkippedAndTheInitPresetIsStillFound)
+{
+    const std::string presetText = "<LunaportVX417_Preset/>";
+    int casesListingTheMalformedFolderFirst = 0;
+
+    for (const auto& c : malformedNames())
+    {
+        SCOPED_TRACE (c.what);
+        TemporaryFolder presets;
+        RawNamedEntries raw;   // goes before the folder, which JUCE deletes
+        const auto root = pathBytes (presets.get());
+
+        // Two well-formed folders made before and after the malformed one, which holds an INIT
+        // preset of its own; whatever order the file system lists them in, the malformed
+        // folder usually comes before the one listed last.
+        ASSERT_TRUE (presets.get().getChildFile ("Factory").createDirectory());
+        const auto malformedFolder = raw.folder (root, c.bytes);
+        ASSERT_FALSE (malformedFolder.empty());
+        ASSERT_FALSE (raw.file (malformedFolder, "00 - INIT.orp", presetText).empty());
+        ASSERT_FALSE (raw.file (root, c.bytes + ".orp", presetText).empty());
+        ASSERT_TRUE (presets.get().getChildFile ("User").createDirectory());
+
+        const auto listing = rawListing (root);
+        const auto position = [&] (const std::string& name) { return std::find (listing.begin(), listing.end(), name) - listing.begin(); };
+        const std::string lastFolder = position ("Factory") > position ("User") ? "Factory" : "User";
+
+        if (position (c.bytes) < position (lastFolder))
+            ++casesListingTheMalformedFolderFirst;
+
+        const auto initFolder = presets.get().getChildFile (lastFolder);
+        ASSERT_FALSE (raw.file (pathBytes (initFolder), c.bytes + ".orp", presetText).empty());
+        const auto initFile = makePresetFile (initFolder, "00 - INIT.orp");
+
+        EXPECT_EQ (orvanta::initpreset::findInitPresetFile (presets.get().getFullPathName()), initFile);
+    }
+
+    // Otherwise no case has shown that a malformed folder listed first is passed over.
+    EXPECT_GT (casesListingTheMalformedFolderFirst, 0);
+}
+
+TEST (InitPresetSearch, ProcessorStartsFromTheInitPresetAmongMalformedNames)
+{
+    TemporaryBaseFolder base;
+    RawNamedEntries raw;
+    const auto shipped = juce::File (LUNAPORT_SOURCE_DIR).getChildFile ("resources/presets/Factory/00 - INIT.orp");
+    const auto initFile = base.presetsFolder().getChildFile ("Factory/00 - INIT.orp");
+    ASSERT_TRUE (initFile.getParentDirectory().createDirectory());
+    ASSERT_TRUE (shipped.copyFileTo (initFile));
+
+    const auto root = pathBytes (base.presetsFolder());
+    const auto presetText = readBytes (shipped).toStdString();
+
+    for (const auto& c : malformedNames())
+    {
+        SCOPED_TRACE (c.what);
+        const auto folder = raw.folder (root, c.bytes);
+        ASSERT_FALSE (folder.empty());
+        ASSERT_FALSE (raw.file (folder, "00 - INIT.orp", presetText).empty());
+        ASSERT_FALSE (raw.file (root, c.bytes + ".orp", presetText).empty());
+        ASSERT_FALSE (raw.file (pathBytes (initFile.getParentDirectory()), c.bytes + ".orp", presetText).empty());
+    }
+
+    LunaportAudioProcessor processor;
+
+    EXPECT_EQ (processor.pluginSettings->initPresetFile, initFile);
+    EXPECT_EQ (processor.getPresetName(), "00 - INIT");
 }
