@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Builds and runs every test: unit tests of each area and the host-level test that loads the
 # built VST3 and LV2 bundles and the replays of the fuzz corpora, all under a virtual X server;
-# then the processor, engine and services tests and the fuzz replays again under
-# AddressSanitizer and UndefinedBehaviorSanitizer, and the three test programs under
-# ThreadSanitizer.
+# then the processor, engine, services and controls tests and the fuzz replays again under
+# AddressSanitizer and UndefinedBehaviorSanitizer, and the processor, engine and services tests
+# under ThreadSanitizer.
 #   LUNAPORT_SKIP_SANITIZERS=1   skip the sanitizer passes
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
