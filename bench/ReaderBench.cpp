@@ -395,71 +395,6 @@ Document elementNamesDocument (Reader reader, size_t size)
     return {};
 }
 
-// 6c. The same shapes within the readers' limits on attributes per element (256) and distinct
-// names per document (1024), so that they are read rather than refused: many elements of 255
-// attributes each, all with the same names, and many elements of 1000 names used again and again.
-std::string attributesElement (const std::string& start)
-{
-    std::string text = start;
-
-    for (int k = 1; k <= 255 - 3; ++k)
-        text += " a" + std::to_string (k) + "=\"" + std::to_string (k % 10) + "\"";
-
-    return text + "/>";
-}
-
-Document attributesWithinLimitDocument (Reader reader, size_t size)
-{
-    switch (reader)
-    {
-        case Reader::state:
-        case Reader::preset:
-        {
-            const auto element = attributesElement ("<p b1=\"0\" b2=\"0\" b3=\"0\"");
-            return presetDocument ("attrs255", repeated (std::string ("<") + presetTag + " presetName=\"attrs255\">", element,
-                                                         std::string ("</") + presetTag + ">", size));
-        }
-        case Reader::settings:
-        {
-            const auto element = attributesElement ("<p b1=\"0\" b2=\"0\" b3=\"0\"");
-            return settingsDocument (repeated (settingsRootStart() + ">", element, std::string ("</") + settingsRoot + ">", size));
-        }
-        case Reader::store:
-        {
-            int count = 0;
-            const auto text = fill ("<NEWSFEED>",
-                                    [] (int k) { return attributesElement ("<NEWS_ITEM newsID=\"" + std::to_string (k) + "\" newsRead=\"0\" isForThisPlugin=\"1\""); },
-                                    "</NEWSFEED>", size, &count);
-            return storeDocument (text, count);
-        }
-        case Reader::newsbody:
-            break;
-    }
-
-    return {};
-}
-
-Document elementNamesWithinLimitDocument (Reader reader, size_t size)
-{
-    const auto element = [] (int k) { return "<n" + std::to_string ((k - 1) % 1000 + 1) + "/>"; };
-
-    switch (reader)
-    {
-        case Reader::state:
-        case Reader::preset:
-            return presetDocument ("names1000", fill (std::string ("<") + presetTag + " presetName=\"names1000\">", element,
-                                                      std::string ("</") + presetTag + ">", size));
-        case Reader::settings:
-            return settingsDocument (fill (settingsRootStart() + ">", element, std::string ("</") + settingsRoot + ">", size));
-        case Reader::store:
-            return storeDocument (fill ("<NEWSFEED>", element, "</NEWSFEED>", size));
-        case Reader::newsbody:
-            break;
-    }
-
-    return {};
-}
-
 // 7. A news body that is not UTF-8: one string of bytes E9 (Windows-1252 "é").
 Document notUtf8Document (Reader, size_t size)
 {
@@ -758,12 +693,6 @@ std::vector<Row> makeRows (const StateTemplate& state)
 
     for (auto reader : xmlReaders)
         rows.push_back ({ "names", reader, elementNamesDocument });
-
-    for (auto reader : xmlReaders)
-        rows.push_back ({ "attrs255", reader, attributesWithinLimitDocument });
-
-    for (auto reader : xmlReaders)
-        rows.push_back ({ "names1000", reader, elementNamesWithinLimitDocument });
 
     rows.push_back ({ "notutf8", Reader::newsbody, notUtf8Document });
     return rows;
