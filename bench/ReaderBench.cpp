@@ -7,6 +7,8 @@
 #include "services/WebRequest.h"
 #include "services/XmlFiles.h"
 
+#include "tests/support/LargeDocuments.h"
+
 #include <juce_events/juce_events.h>
 
 #include <algorithm>
@@ -88,29 +90,12 @@ struct Document
 std::string fill (const std::string& prefix, const std::function<std::string (int)>& unit,
                   const std::string& suffix, size_t size, int* unitsWritten = nullptr)
 {
-    std::string text = prefix;
-    text.reserve (size);
-    int k = 1;
-
-    for (;; ++k)
-    {
-        const auto next = unit (k);
-
-        if (text.size() + next.size() + suffix.size() > size)
-            break;
-
-        text += next;
-    }
-
-    if (unitsWritten != nullptr)
-        *unitsWritten = k - 1;
-
-    return text + suffix;
+    return testsupport::numberedWithin (size, prefix, [&unit] (int i) { return unit (i + 1); }, suffix, unitsWritten);
 }
 
 std::string repeated (const std::string& prefix, const std::string& unit, const std::string& suffix, size_t size)
 {
-    return fill (prefix, [&unit] (int) { return unit; }, suffix, size);
+    return testsupport::repeatedWithin (size, prefix, unit, suffix);
 }
 
 //==============================================================================

@@ -60,7 +60,8 @@ namespace
 
         out.append ("<").append (element.tag);
 
-        const auto attributeIndentation = (size_t) indentation + characterCount (element.tag) + 1;
+        // Wrapped attributes line up under the first: past the indentation, the '<' and the tag.
+        const auto attributeIndentation = indentation >= 0 ? (size_t) indentation + 1 + characterCount (element.tag) : 0;
         size_t lineLength = 0;
 
         for (const auto& attribute : element.attributes)

@@ -6,8 +6,6 @@
 #include "ServiceTestSupport.h"
 #include "support/MalformedFileNames.h"
 
-#include <dirent.h>
-
 #include <algorithm>
 
 using namespace servicetests;
@@ -31,18 +29,9 @@ std::vector<juce::String> subFoldersInListingOrder (const juce::File& folder)
 {
     std::vector<juce::String> names;
 
-    if (auto* dir = ::opendir (folder.getFullPathName().toRawUTF8()))
-    {
-        while (auto* entry = ::readdir (dir))
-        {
-            const juce::String name (entry->d_name);
-
-            if (name != "." && name != ".." && folder.getChildFile (name).isDirectory())
-                names.push_back (name);
-        }
-
-        ::closedir (dir);
-    }
+    for (const auto& name : testsupport::rawListing (testsupport::pathBytes (folder)))
+        if (folder.getChildFile (name).isDirectory())
+            names.push_back (name);
 
     return names;
 }

@@ -18,26 +18,17 @@ struct DocumentShape
     std::string longValue;
 };
 
-/** head, then unit as often as fits before tail within size bytes, then tail. */
-inline std::string repeatedWithin (size_t size, const std::string& head, const std::string& unit, const std::string& tail)
-{
-    std::string text = head;
-    text.reserve (size);
-
-    while (text.size() + unit.size() + tail.size() <= size)
-        text += unit;
-
-    return text + tail;
-}
-
-/** head, then units made by unitFor (0, 1, 2, ...) as long as they fit before tail. */
+/** head, then units made by unitFor (0, 1, 2, ...) as long as they fit before tail; the number
+    of units goes to unitsWritten when it is given. */
 template <typename UnitFor>
-std::string numberedWithin (size_t size, const std::string& head, UnitFor unitFor, const std::string& tail)
+std::string numberedWithin (size_t size, const std::string& head, UnitFor unitFor, const std::string& tail,
+                            int* unitsWritten = nullptr)
 {
     std::string text = head;
     text.reserve (size);
+    int i = 0;
 
-    for (int i = 0;; ++i)
+    for (;; ++i)
     {
         const auto unit = unitFor (i);
 
@@ -47,7 +38,16 @@ std::string numberedWithin (size_t size, const std::string& head, UnitFor unitFo
         text += unit;
     }
 
+    if (unitsWritten != nullptr)
+        *unitsWritten = i;
+
     return text + tail;
+}
+
+/** head, then unit as often as fits before tail within size bytes, then tail. */
+inline std::string repeatedWithin (size_t size, const std::string& head, const std::string& unit, const std::string& tail)
+{
+    return numberedWithin (size, head, [&unit] (int) { return unit; }, tail);
 }
 
 /** Complete documents of about size bytes whose root element `tag` carries `attributes` and
