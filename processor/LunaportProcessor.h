@@ -57,8 +57,17 @@ public:
     static constexpr const char* presetTag = "LunaportVX417_Preset";
     static constexpr const char* versionText = "1.4";
 
+    /** Where a document comes from. The host's restore before any audio has run is the one
+        that opens a project, and only it (or any document within the start window) may set
+        the window size, HQ and Broken Tap. */
+    enum class DocumentSource
+    {
+        presetFile,
+        hostState
+    };
+
     void fillStateXml (juce::XmlElement& element);
-    void restoreStateFromXml (const juce::XmlElement& element);
+    void restoreStateFromXml (const juce::XmlElement& element, DocumentSource source = DocumentSource::presetFile);
     void loadPresetFile (const juce::File& file);
     int getVersionComponent (int which) const;
 
@@ -74,6 +83,9 @@ public:
     float currentPresetIndex = 0.0f;
     std::atomic<bool> awaitingFirstPrepare { true };
     std::atomic<bool> restoredBeforeFirstPrepare { false };
+    /** Set by the first block (processed or bypassed) that holds at least one sample; read by
+        the host's state thread. */
+    std::atomic<bool> audioHasRun { false };
 
     std::atomic<int> CurrentWidth { 1132 };
     std::atomic<int> CurrentHeight { 401 };
@@ -132,6 +144,7 @@ private:
     void loadInitPreset();
     void startNewsfeed();
     void fixUpChannels (juce::AudioBuffer<float>& buffer) const;
+    void noteAudioHasRun (int numSamples);
 
     // Audio path helpers.
     void reserveAudioStorage (double rate);

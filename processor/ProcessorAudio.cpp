@@ -56,6 +56,13 @@ void LunaportAudioProcessor::prepareToPlay (double sampleRate, int maximumExpect
             parameters[index]->setValueNotifyingHost (saved[(size_t) index]);
 }
 
+void LunaportAudioProcessor::noteAudioHasRun (int numSamples)
+{
+    // One relaxed load per block; the store happens once in the instance's life.
+    if (numSamples > 0 && ! audioHasRun.load (std::memory_order_relaxed))
+        audioHasRun.store (true, std::memory_order_release);
+}
+
 void LunaportAudioProcessor::releaseResources() {}
 
 void LunaportAudioProcessor::reset()
@@ -140,6 +147,7 @@ void LunaportAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juc
 {
     const juce::ScopedNoDenormals noDenormals;
 
+    noteAudioHasRun (buffer.getNumSamples());
     fixUpChannels (buffer);
 
     // Never prepared (a host error): nothing to run the engine with, the input passes.
@@ -224,6 +232,8 @@ void LunaportAudioProcessor::processBlockBypassed (juce::AudioBuffer<float>& buf
     const auto ins = getTotalNumInputChannels();
     const auto outs = getTotalNumOutputChannels();
     const auto n = buffer.getNumSamples();
+
+    noteAudioHasRun (n);
 
     for (auto channel = ins; channel < outs; ++channel)
         buffer.clear (channel, 0, n);

@@ -84,7 +84,7 @@ void LunaportAudioProcessor::fillStateXml (juce::XmlElement& element)
     }
 }
 
-void LunaportAudioProcessor::restoreStateFromXml (const juce::XmlElement& element)
+void LunaportAudioProcessor::restoreStateFromXml (const juce::XmlElement& element, DocumentSource source)
 {
     restoredBeforeFirstPrepare.store (awaitingFirstPrepare.load());
 
@@ -103,9 +103,14 @@ void LunaportAudioProcessor::restoreStateFromXml (const juce::XmlElement& elemen
     for (size_t i = 0; i < version.size(); ++i)
         restoredVersion[i].store (version[i]);
 
+    // The window size and the switches belong to the project, not to a preset. A document
+    // applied at once after construction (the INIT preset, a quick host) takes them, and so
+    // does the host's restore before any audio has run, however late a busy host makes it
+    // while a project opens. Elapsed time alone would drop them on a loaded machine.
     const auto msSinceConstruction = (juce::uint32) (juce::Time::getMillisecondCounter() - constructionTimeMs);
+    const bool projectRestore = source == DocumentSource::hostState && ! audioHasRun.load (std::memory_order_acquire);
 
-    if (! isSavingPreset.load() && msSinceConstruction <= 199)
+    if (! isSavingPreset.load() && (msSinceConstruction <= 199 || projectRestore))
     {
         if (const auto width = intAttribute (element, "CurrentWidth"); width > 0)
             CurrentWidth.store (width);
@@ -168,5 +173,5 @@ void LunaportAudioProcessor::setStateInformation (const void* data, int sizeInBy
         return;
 
     if (const auto document = orvanta::xmlfiles::parseText (*text))
-        restoreStateFromXml (*stateElementOf (*document, getParameters()));
+        restoreStateFromXml (*stateElementOf (*document, getParameters()), DocumentSource::hostState);
 }

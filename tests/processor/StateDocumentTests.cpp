@@ -279,6 +279,75 @@ TEST_F (StateDocument, WindowSizeHQAndBrokenTapOnlyWithinTheStartWindow)
     EXPECT_EQ (processor.CurrentWidth.load(), 1500);
 }
 
+// A busy host restores its project well after creating the instance, but still before any
+// audio has run: that restore is the project's, and takes the window size and both switches.
+// Preset files never do outside the start window, and neither does a host restore once audio
+// has run.
+TEST_F (StateDocument, WindowSizeAndSwitchesComeFromTheProjectRestoreBeforeAnyAudio)
+{
+    enum class Source { hostState, presetFile };
+
+    const struct
+    {
+        const char* what;
+        Source source;
+        juce::uint32 msAfterConstruction;
+        int samplesProcessed;
+        bool taken;
+    } cases[] = {
+        { "host state 300 ms late, before any block", Source::hostState, 300, -1, true },
+        { "host state 5 s late, before any block", Source::hostState, 5000, -1, true },
+        { "host state late, after an empty block only", Source::hostState, 300, 0, true },
+        { "host state late, after one block", Source::hostState, 300, 64, false },
+        { "host state at once, after one block", Source::hostState, 0, 64, true },
+        { "host state at once, before any block", Source::hostState, 0, -1, true },
+        { "preset file late, before any block", Source::presetFile, 300, -1, false },
+        { "preset file late, after one block", Source::presetFile, 300, 64, false },
+    };
+
+    const auto presetFile = juce::File::createTempFile (".orp");
+
+    for (const auto& c : cases)
+    {
+        LunaportAudioProcessor fresh;
+        fresh.prepareToPlay (48000.0, 256);
+        fresh.floatParameters[ParamIndex::kHQ]->setValue (0.0f);
+        fresh.floatParameters[ParamIndex::kBRKTAP]->setValue (1.0f);
+
+        if (c.samplesProcessed >= 0)
+        {
+            juce::AudioBuffer<float> block (2, c.samplesProcessed);
+            block.clear();
+            juce::MidiBuffer midi;
+            fresh.processBlock (block, midi);
+        }
+
+        fresh.constructionTimeMs = juce::Time::getMillisecondCounter() - c.msAfterConstruction;
+        const juce::String document = "<LunaportVX417_Preset presetName=\"Project\" Mix=\"0.25\" CurrentWidth=\"1698\""
+                                      " CurrentHeight=\"601\" isHQ=\"1.0\" isTapBroken=\"0.0\"/>";
+
+        if (c.source == Source::hostState)
+        {
+            const auto block = wrap (document);
+            fresh.setStateInformation (block.getData(), (int) block.getSize());
+        }
+        else
+        {
+            ASSERT_TRUE (presetFile.replaceWithText (document));
+            fresh.loadPresetFile (presetFile);
+        }
+
+        EXPECT_EQ (fresh.getPresetName(), "Project") << c.what;
+        EXPECT_FLOAT_EQ (valueOf (fresh, ParamIndex::kMIX), 0.25f) << c.what;
+        EXPECT_EQ (valueOf (fresh, ParamIndex::kHQ), c.taken ? 1.0f : 0.0f) << c.what;
+        EXPECT_EQ (valueOf (fresh, ParamIndex::kBRKTAP), c.taken ? 0.0f : 1.0f) << c.what;
+        EXPECT_EQ (fresh.CurrentWidth.load(), c.taken ? 1698 : 1132) << c.what;
+        EXPECT_EQ (fresh.CurrentHeight.load(), c.taken ? 601 : 401) << c.what;
+    }
+
+    presetFile.deleteFile();
+}
+
 TEST_F (StateDocument, LockedParametersKeepTheirValues)
 {
     afterStartWindow (processor);

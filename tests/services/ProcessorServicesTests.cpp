@@ -124,10 +124,19 @@ TEST (ProcessorServices, SwitchesAndWindowSizeSurviveProjectReopensWithInitInsta
         processor.getStateInformation (project);
     }
 
-    for (int reopen = 1; reopen <= 2; ++reopen)
+    // The third reopen is a busy host's: it prepares first and restores 300 ms after creating
+    // the instance, still before the first block.
+    for (int reopen = 1; reopen <= 3; ++reopen)
     {
         SCOPED_TRACE ("reopen " + std::to_string (reopen));
         LunaportAudioProcessor processor;
+
+        if (reopen == 3)
+        {
+            processor.prepareToPlay (48000.0, 512);
+            processor.constructionTimeMs -= 300;
+        }
+
         processor.setStateInformation (project.getData(), (int) project.getSize());
 
         EXPECT_EQ (processor.floatParameters[ParamIndex::kHQ]->getValue(), 1.0f);
