@@ -2,6 +2,7 @@
 
 #include "services/FolderListing.h"
 #include "services/PluginFolders.h"
+#include "services/RegularFiles.h"
 
 namespace orvanta::initpreset
 {
@@ -15,7 +16,8 @@ juce::File findInitPresetFile (const juce::String& presetsPath)
     // The extension in any letter case, as a "*.orp" pattern matches it; the name exactly.
     for (const auto& subFolder : folders::listFolder (presetsFolder, folders::EntryKind::folders))
         for (const auto& file : folders::listFolder (subFolder, folders::EntryKind::files))
-            if (file.hasFileExtension (".orp") && file.getFileNameWithoutExtension() == presetName)
+            if (file.hasFileExtension (".orp") && file.getFileNameWithoutExtension() == presetName
+                && regularfiles::isRegularFile (file))
                 return file;
 
     return {};

@@ -2,6 +2,7 @@
 
 #include "services/NumberText.h"
 #include "services/PluginFolders.h"
+#include "services/RegularFiles.h"
 #include "services/TextBytes.h"
 #include "services/XmlFiles.h"
 
@@ -181,7 +182,9 @@ void loadPluginSettings (PluginSettings& settings)
 
         const auto file = settings.getSettingsFile();
 
-        if (! file.existsAsFile())
+        // Anything but a regular file under the name (a FIFO, a socket, a device) counts as
+        // missing, and is replaced by a fresh file.
+        if (! regularfiles::isRegularFile (file))
         {
             savePluginSettings (settings);
             break;

@@ -2,6 +2,7 @@
 
 #include "services/NumberText.h"
 #include "services/PluginFolders.h"
+#include "services/RegularFiles.h"
 #include "services/XmlFiles.h"
 
 #include <unordered_set>
@@ -81,7 +82,7 @@ void TQ_NewsfeedProcessor::readNewsfeedFile()
 
     const auto file = getStoreFile();
 
-    if (! file.existsAsFile())
+    if (! regularfiles::isRegularFile (file))
         return;
 
     readStates.clearQuick();
@@ -121,7 +122,7 @@ void TQ_NewsfeedProcessor::timerCallback()
 
     bool listChanged = false;
 
-    if (! getStoreFile().existsAsFile())
+    if (! regularfiles::isRegularFile (getStoreFile()))
     {
         {
             const juce::ScopedLock sl (newsLock);
@@ -140,7 +141,7 @@ void TQ_NewsfeedProcessor::timerCallback()
         listChanged = newsItems.size() != readStates.size() || firstFetchedId != firstStoredId;
     }
 
-    if (getStoreFile().existsAsFile())
+    if (regularfiles::isRegularFile (getStoreFile()))
     {
         unreadCount = 0;
 
@@ -178,7 +179,7 @@ void TQ_NewsfeedProcessor::markAllNewsRead()
     hasUnreadNews = false;
     readNewsfeedFile();
 
-    if (getStoreFile().existsAsFile())
+    if (regularfiles::isRegularFile (getStoreFile()))
     {
         unreadCount = countUnreadInFile();
         hasUnreadNews = unreadCount > 0;

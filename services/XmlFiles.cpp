@@ -1,5 +1,6 @@
 #include "services/XmlFiles.h"
 
+#include "services/RegularFiles.h"
 #include "services/TextBytes.h"
 
 namespace orvanta::xmlfiles
@@ -48,21 +49,12 @@ const Element* Element::getChildByName (std::string_view childTag) const
 
 std::optional<std::string> readTextFile (const juce::File& file, juce::int64 maxBytes)
 {
-    if (! file.existsAsFile() || file.getSize() > maxBytes)
+    const auto bytes = regularfiles::readRegularFile (file, maxBytes);
+
+    if (! bytes.has_value())
         return std::nullopt;
 
-    juce::FileInputStream in (file);
-
-    if (in.failedToOpen())
-        return std::nullopt;
-
-    juce::MemoryBlock data;
-
-    // Read at most one byte past the cap: a file that grew since getSize is refused too.
-    if (in.readIntoMemoryBlock (data, (ssize_t) maxBytes + 1) > (size_t) maxBytes)
-        return std::nullopt;
-
-    return textbytes::utf8FromUnicodeBytes (data.getData(), data.getSize());
+    return textbytes::utf8FromUnicodeBytes (bytes->data(), bytes->size());
 }
 
 std::unique_ptr<Element> parseFile (const juce::File& file)

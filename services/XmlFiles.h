@@ -53,8 +53,9 @@ struct Element
     const Element* getChildByName (std::string_view childTag) const;
 };
 
-/** The whole file as UTF-8 text, or nothing when it is missing, unreadable, larger than
-    maxBytes or not well-formed Unicode (see textbytes::utf8FromUnicodeBytes). */
+/** The whole file as UTF-8 text, or nothing when it is missing, no regular file (see
+    regularfiles::readRegularFile), unreadable, larger than maxBytes or not well-formed Unicode
+    (see textbytes::utf8FromUnicodeBytes). */
 std::optional<std::string> readTextFile (const juce::File& file, juce::int64 maxBytes = maxDocumentBytes);
 
 /** Parses a document from UTF-8 text: its first element with everything inside it; what

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <optional>
+#include <string>
+
+// The product's own files (presets, the settings file, the newsfeed store) are read only when
+// they are regular files, links followed. Anything else found under their names (a FIFO, a
+// socket, a device, a folder, a broken link) counts as missing, and telling so never blocks:
+// opening a FIFO to read would wait for a writer for ever.
+namespace orvanta::regularfiles
+{
+/** True when the path names a regular file (links followed). Never opens the file. */
+bool isRegularFile (const juce::File& file);
+
+/** The bytes of a regular file of at most maxBytes, or nothing when the file is missing, of
+    another kind, unreadable or larger (also when it grew past maxBytes while being read). The
+    file is opened without blocking and checked again once open, so an entry swapped for a FIFO
+    in between is refused as well. */
+std::optional<std::string> readRegularFile (const juce::File& file, juce::int64 maxBytes);
+} // namespace orvanta::regularfiles
