@@ -6,6 +6,7 @@
 #include "services/TextBytes.h"
 #include "services/XmlFiles.h"
 
+#include <cmath>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -33,6 +34,13 @@ void computeFolders (PluginSettings& settings)
     settings.fileSettingsVersion = settings.currentSettingsVersion;
 }
 
+/** A custom value that is no finite number ("nan", "inf", "1e999") counts as 0, as a text that
+    is no number at all does. */
+double finiteOrZero (double value)
+{
+    return std::isfinite (value) ? value : 0.0;
+}
+
 void readSettings (PluginSettings& settings, const xmlfiles::Element& root)
 {
     settings.fileSettingsVersion = numbertext::intAttribute (root, "settingsVersion", 0);
@@ -55,7 +63,7 @@ void readSettings (PluginSettings& settings, const xmlfiles::Element& root)
         settings.customSettings.ensureStorageAllocated ((int) custom->attributes.size());
 
         for (const auto& [name, value] : custom->attributes)
-            settings.customSettings.add ({ juce::String::fromUTF8 (name.data(), (int) name.size()), numbertext::readDouble (value) });
+            settings.customSettings.add ({ juce::String::fromUTF8 (name.data(), (int) name.size()), finiteOrZero (numbertext::readDouble (value)) });
     }
 }
 
@@ -120,14 +128,14 @@ bool parsesWithRootRenamed (std::string_view text, std::string_view rootName)
         at = nameAt;
     }
 
-    return xmlfiles::parseText (renamed) != nullptr;
+    return xmlfiles::parseText (renamed, (juce::int64) renamed.size()) != nullptr;
 }
 
 FileOutcome readSettingsFile (PluginSettings& settings, const juce::File& file)
 {
     // A file that is too large or cannot be read is left alone: the defaults stay in use and
     // nothing of the user's is overwritten.
-    const auto text = xmlfiles::readTextFile (file);
+    const auto text = xmlfiles::readTextFile (file, settingsfile::maxFileBytes);
 
     if (! text.has_value())
         return FileOutcome::done;
@@ -142,7 +150,7 @@ FileOutcome readSettingsFile (PluginSettings& settings, const juce::File& file)
         return file.deleteFile() ? FileOutcome::legacyFileDeleted : FileOutcome::done;
     }
 
-    const auto root = xmlfiles::parseText (*text);
+    const auto root = xmlfiles::parseText (*text, settingsfile::maxFileBytes);
 
     if (root != nullptr && root->tag == settingsfile::rootTag
         && root->getStringAttribute ("pluginName") == product::displayName)
@@ -243,7 +251,7 @@ void savePluginSettings (PluginSettings& settings)
                 continue;
 
             auto name = entry.name.toStdString();
-            auto value = juce::var (entry.value).toString().toStdString();
+            auto value = juce::var (finiteOrZero (entry.value)).toString().toStdString();
             const auto [position, isNew] = positions.emplace (name, custom.attributes.size());
 
             if (isNew)
@@ -255,5 +263,5 @@ void savePluginSettings (PluginSettings& settings)
         root.children.push_back (std::move (custom));
     }
 
-    xmlfiles::writeDocument (root, file);
+    xmlfiles::writeDocument (root, file, settingsfile::maxFileBytes);
 }

@@ -50,6 +50,13 @@ inline constexpr const char* rootTag = "ORVPLG_1366977332_Plugin_Settings";
 inline constexpr const char* legacyRootTag = "1366977332_Plugin_Settings";
 
 inline constexpr const char* customSettingsTag = "CUSTOM_SETTINGS";
+
+/** Largest settings file read, and written. The file is rewritten in JUCE's text format, which
+    takes up to five times the room of a compact file of another tool (a value "1" becomes an
+    indented line of its own holding "1.0", a "^" becomes "&#94;"): every file of up to 1 MiB,
+    the limit of the product's other documents, is rewritten within this. A rewrite that would
+    still be larger is not written, so the file in place stays readable. */
+inline constexpr juce::int64 maxFileBytes = 8 * 1024 * 1024;
 } // namespace orvanta::settingsfile
 
 /** Computes the folders, creates the settings folder when missing and reads the settings file,

@@ -125,8 +125,10 @@ juce::juce_wchar characterAt (std::string_view text, size_t& at)
     if (lead < 0x80)
         return (juce::juce_wchar) lead;
 
+    // As JUCE reads its own strings: a lead byte of 0xf8 and above still has three more bytes and
+    // keeps four bits of its own, as JUCE writes a code point beyond U+10FFFF.
     const size_t extra = lead >= 0xf0 ? 3 : (lead >= 0xe0 ? 2 : 1);
-    auto code = lead & (0x3fu >> extra);
+    auto code = lead & (extra == 3 ? 0x0fu : (0x3fu >> extra));
 
     for (size_t k = 0; k < extra && at < text.size(); ++k)
         code = (code << 6) | ((juce::uint32) (unsigned char) text[at++] & 0x3f);

@@ -62,9 +62,10 @@ std::optional<std::string> readTextFile (const juce::File& file, juce::int64 max
     follows that element is not read, and blanks before the declaration are allowed. Refused
     (nullptr): anything that is not well-formed up to the end of the first element (a truncated
     document included), a document type declaration, nesting deeper than maxNestingDepth, more
-    text than maxDocumentBytes and names that JUCE's element tree does not accept. Numeric
-    references to characters that JUCE's writer emits but XML cannot carry (control characters,
-    U+FFFE, ...) read back as those characters. */
+    text than maxBytes (maxDocumentBytes unless given) and names that JUCE's element tree does
+    not accept. Numeric references to characters that JUCE's writer emits but XML cannot carry
+    (control characters, U+FFFE, ...) read back as those characters. */
+std::unique_ptr<Element> parseText (std::string_view utf8, juce::int64 maxBytes);
 std::unique_ptr<Element> parseText (std::string_view utf8);
 std::unique_ptr<Element> parseText (const juce::String& text);
 inline std::unique_ptr<Element> parseText (const std::string& utf8) { return parseText (std::string_view (utf8)); }
@@ -82,5 +83,9 @@ std::string documentText (const Element& element, bool oneLine = false);
 /** Writes the element in JUCE's default text format through a temporary file that then
     replaces the target. */
 bool writeDocument (const juce::XmlElement& element, const juce::File& file);
-bool writeDocument (const Element& element, const juce::File& file);
+
+/** As above, but only a text that parseText takes back with the same maxBytes: a document that
+    would be larger, or that holds a character no XML document can carry (a code point beyond
+    U+10FFFF), is not written, and the file in place stays as it is (false). */
+bool writeDocument (const Element& element, const juce::File& file, juce::int64 maxBytes = maxDocumentBytes);
 } // namespace orvanta::xmlfiles

@@ -313,7 +313,12 @@ namespace
 
 std::unique_ptr<Element> parseText (std::string_view utf8)
 {
-    if (utf8.size() > (size_t) maxDocumentBytes)
+    return parseText (utf8, maxDocumentBytes);
+}
+
+std::unique_ptr<Element> parseText (std::string_view utf8, juce::int64 maxBytes)
+{
+    if (maxBytes < 0 || utf8.size() > (size_t) maxBytes)
         return nullptr;
 
     // Blanks before the declaration were always accepted.

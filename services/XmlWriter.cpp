@@ -114,9 +114,14 @@ std::string documentText (const Element& element, bool oneLine)
     return out;
 }
 
-bool writeDocument (const Element& element, const juce::File& file)
+bool writeDocument (const Element& element, const juce::File& file, juce::int64 maxBytes)
 {
     const auto text = documentText (element);
+
+    // What the product writes, it reads back: a file it would refuse never replaces one in place.
+    if (parseText (text, maxBytes) == nullptr)
+        return false;
+
     juce::TemporaryFile temporary (file);
 
     {

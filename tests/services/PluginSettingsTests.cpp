@@ -8,7 +8,12 @@
 #include "support/LargeDocuments.h"
 #include "support/TimeLimit.h"
 
+#include <algorithm>
 #include <chrono>
+#include <limits>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include <functional>
 
@@ -299,9 +304,10 @@ TEST (PluginSettings, HostileFilesAreReadOrLeftAloneWithinATimeLimit)
         { "long exponents in custom values", head + "><CUSTOM_SETTINGS a=\"1e9999999999\" b=\"-1e9999999999\" c=\"1e-9999999999\"/></ORVPLG_1366977332_Plugin_Settings>",
           [] (const PluginSettings& s)
           {
+              // Numbers beyond the double range are no finite numbers: they read as 0.
               ASSERT_EQ (s.customSettings.size(), 3);
-              EXPECT_EQ (s.customSettings[0].value, std::numeric_limits<double>::infinity());
-              EXPECT_EQ (s.customSettings[1].value, -std::numeric_limits<double>::infinity());
+              EXPECT_EQ (s.customSettings[0].value, 0.0);
+              EXPECT_EQ (s.customSettings[1].value, 0.0);
               EXPECT_EQ (s.customSettings[2].value, 0.0);
           } },
         { "sizes and versions beyond the int range", "<ORVPLG_1366977332_Plugin_Settings pluginName=\"Lunaport VX417\" settingsVersion=\"4294967299\""
@@ -425,6 +431,192 @@ TEST (PluginSettings, ThousandsOfCustomValuesSurviveARewrite)
             EXPECT_EQ (reread.customSettings[i].value, expected[(size_t) i].second) << expected[(size_t) i].first;
         }
     }
+}
+
+// The product rewrites an older file in its own text format, which takes more room than a
+// compact file of another tool: a value "1" becomes "1.0", attributes wrap onto indented lines,
+// characters are written as references. Whatever it accepted and rewrote, and whatever the user
+// then saved, must be read at every later start.
+TEST (PluginSettings, WhatTheProductWroteIsReadAtEveryLaterStart)
+{
+    struct Case
+    {
+        const char* name;
+        std::string customValues;
+        std::string presetsPath;
+    };
+
+    const std::string compactValue = " v=\"1\"";
+    std::string manyValues;
+
+    for (int i = 0; i < 70000; ++i)
+        manyValues += " v" + std::to_string (i) + "=\"1\"";
+
+    // Characters JUCE's format writes as references of five bytes ("^" is "&#94;").
+    const auto longPath = "/" + std::string (testsupport::nearlyAMebibyte - 4096, '^') + "/";
+
+    const std::vector<Case> cases {
+        { "70,000 compact custom values", manyValues, "/Elsewhere/Presets/" },
+        { "a presets path of characters written as references", compactValue, longPath },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        TemporaryBaseFolder base;
+        base.settingsFolder().createDirectory();
+
+        const auto text = "<ORVPLG_1366977332_Plugin_Settings pluginName=\"Lunaport VX417\" settingsVersion=\"2\""
+                          " presetsPath=\"" + c.presetsPath + "\" savedWidth=\"1200\" newsfeedDisabled=\"1\">"
+                          "<CUSTOM_SETTINGS" + c.customValues + "/></ORVPLG_1366977332_Plugin_Settings>";
+        ASSERT_LE (text.size(), (size_t) orvanta::xmlfiles::maxDocumentBytes);
+        ASSERT_TRUE (base.settingsFile().replaceWithData (text.data(), text.size()));
+
+        const auto customCount = (int) std::count (c.customValues.begin(), c.customValues.end(), '=');
+
+        for (int start = 1; start <= 3; ++start)
+        {
+            SCOPED_TRACE ("start " + std::to_string (start));
+            PluginSettings settings;
+            testsupport::finishWithin (std::chrono::seconds (20), c.name, [&] { loadPluginSettings (settings); });
+
+            EXPECT_EQ (settings.presetsPath.toStdString(), c.presetsPath);
+            EXPECT_EQ (settings.savedWidth, 1200);
+            EXPECT_TRUE (settings.newsfeedDisabled);
+            ASSERT_EQ (settings.customSettings.size(), customCount);
+            EXPECT_EQ (settings.customSettings.getLast().value, 1.0);
+
+            // The second start saves from the dialog as well.
+            if (start == 2)
+            {
+                settings.guiSizeSaved = true;
+                savePluginSettings (settings);
+            }
+            else
+            {
+                EXPECT_EQ (settings.guiSizeSaved, start == 3);
+            }
+        }
+
+        EXPECT_GT (base.settingsFile().getSize(), (juce::int64) text.size()) << "the file was rewritten";
+    }
+}
+
+// A record whose file would be too large to read back is not written: the file in place stays.
+TEST (PluginSettings, AFileTooLargeToReadBackIsNeverWritten)
+{
+    TemporaryBaseFolder base;
+    PluginSettings settings;
+    loadPluginSettings (settings);
+    const auto before = readBytes (base.settingsFile());
+    ASSERT_TRUE (before.isNotEmpty());
+
+    settings.presetsPath = "/" + juce::String::repeatedString ("^", 2 * 1024 * 1024);
+    savePluginSettings (settings);
+    EXPECT_EQ (readBytes (base.settingsFile()), before);
+
+    PluginSettings reread;
+    loadPluginSettings (reread);
+    EXPECT_EQ (reread.presetsPath, settings.defaultPresetsPath);
+}
+
+// A custom value that is no finite number reads as 0, as one that is no number at all does, and
+// is written back as 0.
+TEST (PluginSettings, CustomValuesThatAreNotFiniteReadAsZero)
+{
+    TemporaryBaseFolder base;
+    base.settingsFolder().createDirectory();
+    ASSERT_TRUE (base.settingsFile().replaceWithText (
+        "<ORVPLG_1366977332_Plugin_Settings pluginName=\"Lunaport VX417\" settingsVersion=\"2\">"
+        "<CUSTOM_SETTINGS a=\"nan\" b=\"inf\" c=\"-inf\" d=\"1e999\" e=\"-NaN\" f=\"2.5\"/></ORVPLG_1366977332_Plugin_Settings>",
+        false, false, nullptr));
+
+    PluginSettings settings;
+    loadPluginSettings (settings);
+
+    const std::vector<std::pair<juce::String, double>> expected {
+        { "a", 0.0 }, { "b", 0.0 }, { "c", 0.0 }, { "d", 0.0 }, { "e", 0.0 }, { "f", 2.5 },
+    };
+
+    ASSERT_EQ (settings.customSettings.size(), (int) expected.size());
+
+    for (size_t i = 0; i < expected.size(); ++i)
+    {
+        EXPECT_EQ (settings.customSettings[(int) i].name, expected[i].first);
+        EXPECT_EQ (settings.customSettings[(int) i].value, expected[i].second) << expected[i].first;
+    }
+
+    const auto written = juce::parseXML (base.settingsFile());
+    ASSERT_NE (written, nullptr);
+    const auto* custom = written->getChildByName ("CUSTOM_SETTINGS");
+    ASSERT_NE (custom, nullptr);
+    EXPECT_EQ (custom->getStringAttribute ("a"), "0.0");
+    EXPECT_EQ (custom->getStringAttribute ("d"), "0.0");
+    EXPECT_EQ (custom->getStringAttribute ("f"), "2.5");
+
+    // Set by the program itself, such a value is written as 0 as well.
+    settings.customSettings.getReference (5).value = std::numeric_limits<double>::quiet_NaN();
+    savePluginSettings (settings);
+    PluginSettings reread;
+    loadPluginSettings (reread);
+    ASSERT_EQ (reread.customSettings.size(), (int) expected.size());
+    EXPECT_EQ (reread.customSettings[5].value, 0.0);
+}
+
+// A folder from the environment whose bytes are not well-formed UTF-8 cannot be told to JUCE or
+// written to the settings file as it is: it is passed over as if it were unset.
+TEST (PluginSettings, FoldersFromTheEnvironmentThatAreNotUtf8AreIgnored)
+{
+    TemporaryFolder home;
+    const auto homePath = home.get().getFullPathName();
+    const std::string notUtf8 = "/data/\xf8\x88\x80\x80";
+
+    struct Case
+    {
+        const char* what;
+        std::optional<std::string> dataHome;
+        std::optional<std::string> xdgDataHome;
+        std::optional<std::string> homeFolder;
+        juce::String expected;
+    };
+
+    const std::vector<Case> cases {
+        { "override", notUtf8, std::string ("/xdg/data"), homePath.toStdString(), "/xdg/data" },
+        { "override and XDG", notUtf8, notUtf8 + "/xdg", homePath.toStdString(), homePath + "/.local/share" },
+        { "overlong slash in the override", std::string ("/data\xc0\xaf" "etc"), std::nullopt, homePath.toStdString(), homePath + "/.local/share" },
+        { "surrogate in XDG", std::nullopt, std::string ("/xdg/\xed\xa0\x80"), homePath.toStdString(), homePath + "/.local/share" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        ScopedEnvironment environment;
+
+        for (const auto& [name, value] : { std::pair { "LUNAPORT_DATA_HOME", c.dataHome },
+                                           std::pair { "XDG_DATA_HOME", c.xdgDataHome },
+                                           std::pair { "HOME", c.homeFolder } })
+        {
+            if (value.has_value())
+                environment.setBytes (name, *value);
+            else
+                environment.unset (name);
+        }
+
+        EXPECT_EQ (orvanta::folders::getBaseFolderPath(), c.expected);
+    }
+
+    // Every text the settings file is written from comes back as it was.
+    ScopedEnvironment environment;
+    environment.setBytes ("LUNAPORT_DATA_HOME", home.get().getFullPathName().toStdString() + "/\xf8\x88\x80\x80");
+    environment.setBytes ("XDG_DATA_HOME", home.get().getFullPathName().toStdString());
+    PluginSettings settings;
+    loadPluginSettings (settings);
+    EXPECT_EQ (settings.baseFolder, homePath);
+
+    PluginSettings reread;
+    loadPluginSettings (reread);
+    EXPECT_EQ (reread.presetsPath, settings.presetsPath);
+    EXPECT_EQ (reread.settingsPath, settings.settingsPath);
 }
 
 TEST (PluginSettings, SaveDialogStartsInTheUserFolderWhenItExists)

@@ -324,3 +324,40 @@ TEST (XmlFiles, TheProductsWriterWritesWhatJucesWriterWrites)
         juces.deleteFile();
     }
 }
+
+// JUCE takes bytes that are not UTF-8 into a String as code points beyond U+10FFFF. The
+// product's writer writes the same reference JUCE's writer does, never another character, and
+// does not put such a document on disk: no reader would take it back.
+TEST (XmlFiles, CodePointsBeyondUnicodeAreWrittenAsJuceDoesButNeverToAFile)
+{
+    const auto beyond = juce::String (juce::CharPointer_UTF8 ("/data/\xf8\x88\x80\x80"));
+    ASSERT_EQ ((juce::uint32) beyond.getLastCharacter(), 0x208000u);
+
+    juce::XmlElement tree ("S");
+    tree.setAttribute ("path", beyond);
+
+    orvanta::xmlfiles::Element element;
+    element.tag = "S";
+    element.attributes.push_back ({ "path", beyond.toStdString() });
+
+    for (const bool oneLine : { false, true })
+    {
+        const auto format = oneLine ? juce::XmlElement::TextFormat().singleLine() : juce::XmlElement::TextFormat();
+        const auto ours = orvanta::xmlfiles::documentText (element, oneLine);
+        EXPECT_EQ (ours, tree.toString (format).toStdString());
+        EXPECT_NE (ours.find ("&#2129920;"), std::string::npos);
+    }
+
+    const auto file = juce::File::createTempFile (".xml");
+    ASSERT_TRUE (file.replaceWithText ("<S path=\"kept\"/>"));
+    EXPECT_FALSE (orvanta::xmlfiles::writeDocument (element, file));
+    EXPECT_EQ (file.loadFileAsString(), "<S path=\"kept\"/>");
+
+    // Within the limit given, and only then, a document is written.
+    element.attributes.back().value = std::string (4000, 'x');
+    EXPECT_FALSE (orvanta::xmlfiles::writeDocument (element, file, 4000));
+    EXPECT_EQ (file.loadFileAsString(), "<S path=\"kept\"/>");
+    EXPECT_TRUE (orvanta::xmlfiles::writeDocument (element, file, 8000));
+    EXPECT_EQ (orvanta::xmlfiles::parseFile (file)->getStringAttribute ("path").length(), 4000);
+    file.deleteFile();
+}

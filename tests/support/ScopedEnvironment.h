@@ -34,6 +34,13 @@ public:
         ::setenv (name.c_str(), value.toRawUTF8(), 1);
     }
 
+    /** Sets the variable to raw bytes, which need not be text at all. */
+    void setBytes (const std::string& name, const std::string& bytes)
+    {
+        remember (name);
+        ::setenv (name.c_str(), bytes.c_str(), 1);
+    }
+
     void unset (const std::string& name)
     {
         remember (name);
