@@ -1,4 +1,4 @@
-#include "support/PathWithoutDialogPrograms.h"
+#include "PathWithoutDialogPrograms.h"
 
 #include <gtest/gtest.h>
 #include <juce_events/juce_events.h>
