@@ -220,7 +220,7 @@ juce::File FolderDialog::getChoice() const
         return juce::isPositiveAndBelow (row, listedFolders.size()) ? listedFolders[row] : currentFolder;
     }
 
-    if (currentFolder == juce::File())
+    if (! currentFolder.isDirectory())   // no presets folder (yet), or it has gone meanwhile
         return {};
 
     const auto name = fileNameFor (nameEditor.getText(), extension);

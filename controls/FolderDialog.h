@@ -57,7 +57,7 @@ public:
     void goUp();
 
     /** What confirming would answer now: the folder chosen, or the file to save (File()
-        while the name is refused or names a folder). */
+        while the name is refused or names a folder, or the folder shown is missing). */
     juce::File getChoice() const;
 
     /** The question shown before an existing file is replaced; empty while none is shown. */

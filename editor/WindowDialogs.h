@@ -11,8 +11,8 @@ namespace orvanta
     window holds one of these; the product's is nativeWindowDialogs(), which shows the
     system's own boxes and save dialog without blocking the message thread (a plug-in must
     not run a modal loop inside its host), or the product's own save dialog where the system
-    has none. Tests hand the window a stand-in that answers
-    at once, so no box ever waits for a user.
+    has none. Tests hand the window a stand-in that answers at once, so no box ever waits
+    for a user.
 
     Answers arrive later on the message thread; whoever asks makes sure the answer is
     dropped when its window has gone meanwhile. */

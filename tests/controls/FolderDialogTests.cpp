@@ -154,6 +154,12 @@ TEST_F (FolderDialogTest, StartsWhereTheLastPresetWasSavedWhenThatLiesInTheTopFo
         EXPECT_EQ (dialog->getCurrentFolder(), c.expectedFolder) << c.what;
         EXPECT_EQ (dialog->nameEditor.getText(), c.expectedName) << c.what;
     }
+
+    // Without a presets folder there is nowhere to save.
+    const auto dialog = FolderDialog::forSaving (scratch.getChildFile ("Missing"), {}, ".orp");
+    type (*dialog, "Kick");
+    EXPECT_EQ (dialog->getChoice(), juce::File());
+    EXPECT_FALSE (dialog->confirmButton.isEnabled());
 }
 
 TEST_F (FolderDialogTest, ANameThatWouldLeaveTheFolderIsRefused)
