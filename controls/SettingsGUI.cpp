@@ -1,5 +1,7 @@
 #include "controls/SettingsGUI.h"
 
+#include "controls/FolderDialog.h"
+
 #include "services/ProductNames.h"
 
 namespace orvanta
@@ -74,6 +76,14 @@ void pathSetting::buttonClicked (juce::Button* button)
     if (button != &browseButton)
         return;
 
+    // Without a chooser of the system, the class library would show its own, which lists
+    // the folder itself; the product's chooser lists it safely and does not block.
+    if (folderChooser == nullptr && ! juce::FileChooser::isPlatformDialogAvailable())
+    {
+        openFolderDialog();
+        return;
+    }
+
     // The chooser waits for the user while the message loop keeps running, so the editor
     // (and this row with it) may be closed before it returns.
     juce::Component::SafePointer<pathSetting> row (this);
@@ -81,6 +91,15 @@ void pathSetting::buttonClicked (juce::Button* button)
 
     if (row != nullptr)
         row->applyChosenFolder (folder);
+}
+
+void pathSetting::openFolderDialog()
+{
+    // Opening it again replaces the open one, which then gives no answer.
+    folderDialog = std::make_unique<FolderDialogWindow> (chooserTitle,
+                                                         FolderDialog::forFolder (juce::File::getSpecialLocation (juce::File::userHomeDirectory)),
+                                                         [this] (const juce::File& folder) { applyChosenFolder (folder); },
+                                                         getTopLevelComponent());
 }
 
 void pathSetting::applyChosenFolder (const juce::File& folder)

@@ -5,9 +5,12 @@
 #include "services/PluginSettings.h"
 
 #include <functional>
+#include <memory>
 
 namespace orvanta
 {
+class FolderDialogWindow;
+
 /** One folder row of the settings dialog: a caption, the folder in a read-only field and a
     "..." button that lets the user choose another folder. A chosen folder is shown with a
     trailing "/"; cancelling the chooser changes nothing. */
@@ -29,9 +32,13 @@ public:
     /** Shows `folder` (its full path and one "/") in the row; File() changes nothing. */
     void applyChosenFolder (const juce::File& folder);
 
-    /** The native folder chooser, modal, starting in the user's home folder; File() when the
-        user cancels. */
+    /** The system's folder chooser, modal, starting in the user's home folder; File() when
+        the user cancels. Only where the system has one (FileChooser::isPlatformDialogAvailable). */
     static juce::File chooseFolderWithNativeDialog();
+
+    /** Elsewhere "..." opens the product's own folder chooser, starting in the user's home
+        folder; it waits for the user without blocking, and the row takes the folder chosen. */
+    void openFolderDialog();
 
     juce::String path;
     juce::Label pathLabel;
@@ -39,8 +46,12 @@ public:
     juce::TextButton browseButton;
 
     /** A seam for tests, empty in the product: when set, "..." asks it for the folder in
-        place of the native chooser (File() meaning cancelled). */
+        place of the choosers (File() meaning cancelled). */
     std::function<juce::File()> folderChooser;
+
+    /** The product's own folder chooser once "..." has opened it (hidden after it answered);
+        it goes with the row. */
+    std::unique_ptr<FolderDialogWindow> folderDialog;
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (pathSetting)

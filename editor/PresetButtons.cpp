@@ -99,7 +99,8 @@ void TQ_Lunaport_Window::savePreset()
 
     const auto pattern = juce::String ("*") + orvanta::TQ_PresetMenu::presetExtension;
 
-    dialogs->chooseFileToSave ("Save Preset", processor.pluginSettings->lastPresetSaveFile, pattern,
+    dialogs->chooseFileToSave ("Save Preset", processor.pluginSettings->lastPresetSaveFile,
+                               orvanta::folders::fileFromPath (processor.pluginSettings->presetsPath), pattern,
                                [safeThis] (const juce::File& chosen)
                                {
                                    if (safeThis != nullptr && chosen != juce::File())

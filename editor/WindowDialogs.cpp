@@ -1,6 +1,7 @@
 #include "editor/WindowDialogs.h"
 
 #include "controls/BrowserLink.h"
+#include "controls/FolderDialog.h"
 
 namespace orvanta
 {
@@ -10,10 +11,23 @@ class NativeWindowDialogs final : public WindowDialogs
 {
 public:
     void chooseFileToSave (const juce::String& title, const juce::File& startLocation,
-                           const juce::String& filePatterns,
+                           const juce::File& topFolder, const juce::String& filePatterns,
                            std::function<void (const juce::File&)> onChosen) override
     {
         // One save dialog at a time; asking again replaces (and so cancels) the open one.
+        chooser.reset();
+        ownDialog.reset();
+
+        // Without a dialog of the system, the class library would show its own, which lists
+        // the folder itself; the product's dialog lists it safely.
+        if (! juce::FileChooser::isPlatformDialogAvailable())
+        {
+            const auto extension = filePatterns.fromFirstOccurrenceOf ("*", false, false);
+            ownDialog = std::make_unique<FolderDialogWindow> (title, FolderDialog::forSaving (topFolder, startLocation, extension),
+                                                              std::move (onChosen));
+            return;
+        }
+
         chooser = std::make_unique<juce::FileChooser> (title, startLocation, filePatterns, true);
 
         const auto flags = juce::FileBrowserComponent::saveMode
@@ -49,6 +63,7 @@ public:
 
 private:
     std::unique_ptr<juce::FileChooser> chooser;
+    std::unique_ptr<FolderDialogWindow> ownDialog;
 };
 } // namespace
 

@@ -10,8 +10,9 @@ namespace orvanta
 /** Everything the main window asks of the operating system's dialogs and browser. The
     window holds one of these; the product's is nativeWindowDialogs(), which shows the
     system's own boxes and save dialog without blocking the message thread (a plug-in must
-    not run a modal loop inside its host). Tests hand the window a stand-in that answers
-    at once, so no box ever waits for a user.
+    not run a modal loop inside its host), or the product's own save dialog where the system
+    has none. Tests hand the window a stand-in that answers at once, so no box ever waits
+    for a user.
 
     Answers arrive later on the message thread; whoever asks makes sure the answer is
     dropped when its window has gone meanwhile. */
@@ -20,9 +21,11 @@ class WindowDialogs
 public:
     virtual ~WindowDialogs() = default;
 
-    /** The save dialog: `onChosen` receives the chosen file, or File() when cancelled. */
+    /** The save dialog: `onChosen` receives the chosen file, or File() when cancelled. The
+        system's dialog may go anywhere; where the system has none, the product's own dialog
+        keeps to `topFolder` and its sub-folders. */
     virtual void chooseFileToSave (const juce::String& title, const juce::File& startLocation,
-                                   const juce::String& filePatterns,
+                                   const juce::File& topFolder, const juce::String& filePatterns,
                                    std::function<void (const juce::File&)> onChosen) = 0;
 
     /** A notice with a warning icon and one OK button. */
@@ -37,6 +40,7 @@ public:
     virtual bool openLink (const juce::String& address) = 0;
 };
 
-/** The system's boxes, save dialog and browser. */
+/** The system's boxes, save dialog and browser; the product's own save dialog where the
+    system has none (FileChooser::isPlatformDialogAvailable). */
 std::unique_ptr<WindowDialogs> nativeWindowDialogs();
 } // namespace orvanta

@@ -8,8 +8,10 @@
 
 #include "ControlTestSupport.h"
 
-#include "support/ComponentSearch.h"
+#include "support/MalformedFileNames.h"
+#include "support/ScopedEnvironment.h"
 
+#include "controls/FolderDialog.h"
 #include "controls/PluginLookAndFeel.h"
 #include "controls/TQ_NewsFeedComponent.h"
 #include "controls/TQ_SettingsWindow.h"
@@ -64,44 +66,6 @@ public:
 
     pluginLookAndFeel lookAndFeel;
 };
-
-/** Runs `action` on the first modal component of type T as soon as one is up, from inside
-    whatever modal loop is running. */
-template <typename T>
-struct WhenModal : private juce::Timer
-{
-    explicit WhenModal (std::function<void (T&)> actionToRun) : action (std::move (actionToRun)) { startTimer (20); }
-    ~WhenModal() override { stopTimer(); }
-
-    void timerCallback() override
-    {
-        for (int i = 0; i < juce::ModalComponentManager::getInstance()->getNumModalComponents(); ++i)
-            if (auto* modal = dynamic_cast<T*> (juce::ModalComponentManager::getInstance()->getModalComponent (i)))
-            {
-                stopTimer();
-                ran = true;
-                action (*modal);
-                return;
-            }
-    }
-
-    std::function<void (T&)> action;
-    bool ran = false;
-};
-
-using testsupport::findChild;
-
-/** True when the class library would hand folder choosers to an outside program (zenity or
-    kdialog) instead of its own dialog box, which a test cannot answer. */
-bool outsideChooserInstalled()
-{
-    for (const auto& folder : juce::StringArray::fromTokens (juce::SystemStats::getEnvironmentVariable ("PATH", {}), ":", ""))
-        for (const auto* program : { "zenity", "kdialog" })
-            if (folder.isNotEmpty() && juce::File (folder).getChildFile (program).existsAsFile())
-                return true;
-
-    return false;
-}
 
 juce::AlertWindow* findAlertWindow()
 {
@@ -235,45 +199,68 @@ TEST_F (DialogDisplayTest, SaveHidesTheWindowAndShowsTheRestartNotice)
 
 TEST_F (DialogDisplayTest, BrowseButtonRunsTheFolderChooserAndTakesTheFolderChosen)
 {
-    if (outsideChooserInstalled())
-        GTEST_SKIP() << "zenity or kdialog would open in place of the class library's chooser";
+    ASSERT_FALSE (juce::FileChooser::isPlatformDialogAvailable()) << "the test PATH hides zenity and kdialog";
 
-    orvanta::TQ_SettingsWindow settingsWindow (*window, settings);
-    settingsWindow.openSettingsWindow();
-    auto& row = settingsWindow.settingsGUI.presetsRow;
+    auto settingsWindow = std::make_unique<orvanta::TQ_SettingsWindow> (*window, settings);
+    settingsWindow->openSettingsWindow();
+    pumpPending (50);
+    auto& row = settingsWindow->settingsGUI.presetsRow;
     ASSERT_EQ (row.folderChooser, nullptr) << "the product's chooser";
     ASSERT_TRUE (scratch.getChildFile ("Chosen").createDirectory());
+
+    // The chooser starts in the home folder, which holds names that are not UTF-8.
+    testsupport::ScopedEnvironment environment;
+    environment.set ("HOME", scratch.getFullPathName());
+    testsupport::RawNamedEntries rawEntries;
+    for (const auto& name : testsupport::malformedNames())
+    {
+        ASSERT_FALSE (rawEntries.file (testsupport::pathBytes (scratch), name.bytes).empty()) << name.what;
+        ASSERT_FALSE (rawEntries.folder (testsupport::pathBytes (scratch), name.bytes + "-folder").empty()) << name.what;
+    }
     const auto pathBefore = row.path;
 
-    struct Round
+    for (const bool choose : { false, true })
     {
-        int modalResult;
-        juce::String expectedPath;
-    };
+        row.browseButton.triggerClick();
+        ASSERT_TRUE (pumpUntil ([&row] { return row.folderDialog != nullptr && row.folderDialog->isVisible(); }));
 
-    for (const auto& round : { Round { 0, pathBefore }, Round { 1, scratch.getChildFile ("Chosen").getFullPathName() + "/" } })
-    {
-        juce::String title;
-        juce::File startFolder;
+        auto& chooserWindow = *row.folderDialog;
+        auto& chooser = chooserWindow.getDialog();
+        EXPECT_EQ (chooserWindow.getName(), "Select new path...");
+        EXPECT_TRUE (chooserWindow.isOnDesktop());
+        EXPECT_TRUE (chooserWindow.isAlwaysOnTop()) << "above the settings window";
+        EXPECT_NEAR (chooserWindow.getScreenBounds().getCentreX(), settingsWindow->documentWindow.getScreenBounds().getCentreX(), 2);
+        EXPECT_EQ (chooser.getCurrentFolder(), scratch) << "the home folder";
+        EXPECT_EQ (chooser.getListedNames(), juce::StringArray ("Chosen"));
+        EXPECT_EQ (row.path, pathBefore) << "nothing changes before the answer";
 
-        WhenModal<juce::FileChooserDialogBox> user ([&] (juce::FileChooserDialogBox& box)
+        if (choose)
         {
-            title = box.getName();
-            auto* browser = findChild<juce::FileBrowserComponent> (box);
-            ASSERT_NE (browser, nullptr);
-            startFolder = browser->getRoot();
-            browser->setRoot (scratch.getChildFile ("Chosen"));
-            box.exitModalState (round.modalResult);
-        });
+            chooser.folderList.selectRow (0);
+            chooser.confirmButton.triggerClick();
+        }
+        else
+        {
+            writeSnapshot (chooserWindow.createComponentSnapshot (chooserWindow.getLocalBounds(), true, 1.0f), "folder-chooser");
+            chooser.cancelButton.triggerClick();
+        }
 
-        row.buttonClicked (&row.browseButton);   // returns when the chooser closes
-
-        EXPECT_TRUE (user.ran);
-        EXPECT_EQ (title, "Select new path...");
-        EXPECT_EQ (startFolder, juce::File::getSpecialLocation (juce::File::userHomeDirectory));
-        EXPECT_EQ (row.path, round.expectedPath);
-        EXPECT_EQ (row.pathEditor.getText(), round.expectedPath);
+        ASSERT_TRUE (pumpUntil ([&chooserWindow] { return ! chooserWindow.isVisible(); }));
+        const auto expectedPath = choose ? scratch.getChildFile ("Chosen").getFullPathName() + "/" : pathBefore;
+        EXPECT_EQ (row.path, expectedPath);
+        EXPECT_EQ (row.pathEditor.getText(), expectedPath);
     }
+
+    // Closed with the editor while open: the chooser goes with it.
+    row.browseButton.triggerClick();
+    ASSERT_TRUE (pumpUntil ([&row] { return row.folderDialog != nullptr && row.folderDialog->isVisible(); }));
+    const auto desktopComponents = juce::Desktop::getInstance().getNumComponents();
+    settingsWindow.reset();
+    pumpPending();
+    EXPECT_EQ (juce::Desktop::getInstance().getNumComponents(), desktopComponents - 2) << "the settings window and the chooser";
+
+    for (int i = 0; i < juce::Desktop::getInstance().getNumComponents(); ++i)
+        EXPECT_EQ (dynamic_cast<orvanta::FolderDialogWindow*> (juce::Desktop::getInstance().getComponent (i)), nullptr);
 }
 
 TEST_F (DialogDisplayTest, NewsMenuOpensFromAClickAndCountsAsViewedWhileThePointerStays)

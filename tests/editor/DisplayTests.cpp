@@ -1,5 +1,5 @@
-// The editor on a real desktop: the operating system's message boxes and save dialog as the
-// product shows them, the main menu's popup, and the resize corner under the pointer. These
+// The editor on a real desktop: the operating system's message boxes and the save dialog as
+// the product shows them (its own, as the test PATH hides the system's), the main menu's popup, and the resize corner under the pointer. These
 // tests move the X pointer, so they run on an X server of their own: ctest runs them as
 // editor_tests_display under xvfb-run with LUNAPORT_EDITOR_DISPLAY_TESTS=1; by hand:
 //   LUNAPORT_EDITOR_DISPLAY_TESTS=1 xvfb-run -a build/tests/editor_tests --gtest_filter='EditorDisplayTest.*'
@@ -8,7 +8,9 @@
 #include "support/BareXServer.h"
 #include "EditorTestSupport.h"
 
-#include "support/ComponentSearch.h"
+#include "support/MalformedFileNames.h"
+
+#include "controls/FolderDialog.h"
 
 using namespace editortest;
 namespace wc = orvanta::windowcontrols;
@@ -34,27 +36,23 @@ bool pumpUntil (const std::function<bool()>& done, int timeoutMs = 5000)
     return true;
 }
 
-using testsupport::findChild;
-
-juce::TextButton* buttonWithText (juce::Component& parent, const juce::String& text)
-{
-    for (auto* child : parent.getChildren())
-    {
-        if (auto* button = dynamic_cast<juce::TextButton*> (child); button != nullptr && button->getButtonText() == text)
-            return button;
-
-        if (auto* deeper = buttonWithText (*child, text))
-            return deeper;
-    }
-
-    return nullptr;
-}
-
 /** The box or dialog the user has to answer now. */
 template <typename T>
 T* modalOfType()
 {
     return dynamic_cast<T*> (juce::Component::getCurrentlyModalComponent());
+}
+
+/** The product's save dialog while it is on the desktop and shown. */
+orvanta::FolderDialogWindow* openSaveDialog()
+{
+    auto& desktop = juce::Desktop::getInstance();
+
+    for (int i = 0; i < desktop.getNumComponents(); ++i)
+        if (auto* dialog = dynamic_cast<orvanta::FolderDialogWindow*> (desktop.getComponent (i)); dialog != nullptr && dialog->isVisible())
+            return dialog;
+
+    return nullptr;
 }
 
 std::vector<juce::Component*> menuWindowsIn (juce::Component& parent)
@@ -163,31 +161,44 @@ TEST_F (EditorDisplayTest, TheSystemBoxesRefuseAskAndAnswer)
     EXPECT_FLOAT_EQ (param (ParamIndex::kFBK).getValue(), 0.9f);
 }
 
-TEST_F (EditorDisplayTest, SavingThroughTheSystemSaveDialog)
+TEST_F (EditorDisplayTest, SavingThroughTheSaveDialogBesideNamesThatAreNotUtf8)
 {
+    ASSERT_FALSE (juce::FileChooser::isPlatformDialogAvailable()) << "the test PATH hides zenity and kdialog";
+
     writePreset (presetFile ("Factory/00 - INIT"), "00 - INIT");
     const auto userFolder = presetsFolder.getChildFile ("User");
-    userFolder.createDirectory();
+    ASSERT_TRUE (userFolder.getChildFile ("Drums").createDirectory());
+
+    // What an unpacked preset pack can leave in the folder the dialog starts in.
+    testsupport::RawNamedEntries rawEntries;
+    for (const auto& name : testsupport::malformedNames())
+    {
+        ASSERT_FALSE (rawEntries.file (testsupport::pathBytes (userFolder), name.bytes + ".orp").empty()) << name.what;
+        ASSERT_FALSE (rawEntries.folder (testsupport::pathBytes (userFolder), name.bytes).empty()) << name.what;
+    }
+
     processor->pluginSettings->lastPresetSaveFile = userFolder;
     openOnDesktop();
     param (ParamIndex::kTAP34).setValueNotifyingHost (0.125f);
 
     window().presetButtons[wc::saveButton]->triggerClick();
-    ASSERT_TRUE (pumpUntil ([] { return modalOfType<juce::FileChooserDialogBox>() != nullptr; }));
+    ASSERT_TRUE (pumpUntil ([] { return openSaveDialog() != nullptr; }));
 
-    auto* dialog = modalOfType<juce::FileChooserDialogBox>();
-    auto* browser = findChild<juce::FileBrowserComponent> (*dialog);
-    ASSERT_NE (browser, nullptr);
-    EXPECT_EQ (browser->getRoot(), userFolder) << "the dialog starts where the last preset was saved";
-    browser->setFileName ("Desk Patch");
-
-    auto* saveButton = buttonWithText (*dialog, "Save");
-    ASSERT_NE (saveButton, nullptr);
-    saveButton->triggerClick();
+    auto* dialogWindow = openSaveDialog();
+    auto& dialog = dialogWindow->getDialog();
+    EXPECT_EQ (dialogWindow->getName(), "Save Preset");
+    EXPECT_TRUE (dialogWindow->isAlwaysOnTop());
+    EXPECT_EQ (dialog.getCurrentFolder(), userFolder) << "the dialog starts where the last preset was saved";
+    EXPECT_EQ (dialog.getListedNames(), juce::StringArray ("Drums"));
+    EXPECT_EQ (juce::Component::getCurrentlyModalComponent(), nullptr) << "the editor stays usable";
+    dialog.nameEditor.setText ("Desk Patch", juce::sendNotification);
+    pump();
+    dialog.confirmButton.triggerClick();
 
     const auto saved = userFolder.getChildFile ("Desk Patch.orp");
     ASSERT_TRUE (pumpUntil ([&saved] { return saved.existsAsFile(); }));
     pump (50);
+    EXPECT_FALSE (dialogWindow->isVisible());
 
     const auto document = juce::parseXML (saved);
     ASSERT_NE (document, nullptr);
@@ -290,7 +301,9 @@ TEST_F (EditorDisplayTest, ClosingTheEditorWithItsMenusOpenLeavesNothingBehind)
     // The save dialog goes with the editor.
     openOnDesktop();
     window().presetButtons[wc::saveButton]->triggerClick();
-    ASSERT_TRUE (pumpUntil ([] { return modalOfType<juce::FileChooserDialogBox>() != nullptr; }));
+    ASSERT_TRUE (pumpUntil ([] { return openSaveDialog() != nullptr; }));
     closeEditor();
-    EXPECT_TRUE (pumpUntil ([] { return juce::Component::getCurrentlyModalComponent() == nullptr; }));
+    pump (50);
+    EXPECT_EQ (openSaveDialog(), nullptr);
+    EXPECT_EQ (juce::Component::getCurrentlyModalComponent(), nullptr);
 }

@@ -38,6 +38,7 @@ struct DialogLog
         juce::String message;
         juce::File startLocation;
         juce::String patterns;
+        juce::File topFolder;
     };
 
     std::vector<Request> requests;
@@ -79,22 +80,22 @@ class FakeDialogs : public orvanta::WindowDialogs
 public:
     explicit FakeDialogs (std::shared_ptr<DialogLog> sharedLog) : log (std::move (sharedLog)) {}
 
-    void chooseFileToSave (const juce::String& title, const juce::File& start, const juce::String& patterns,
-                           std::function<void (const juce::File&)> onChosen) override
+    void chooseFileToSave (const juce::String& title, const juce::File& start, const juce::File& topFolder,
+                           const juce::String& patterns, std::function<void (const juce::File&)> onChosen) override
     {
-        log->requests.push_back ({ "save", title, {}, start, patterns });
+        log->requests.push_back ({ "save", title, {}, start, patterns, topFolder });
         onChosen (log->fileToSave);
     }
 
     void showWarning (const juce::String& title, const juce::String& message) override
     {
-        log->requests.push_back ({ "warning", title, message, {}, {} });
+        log->requests.push_back ({ "warning", title, message, {}, {}, {} });
     }
 
     void askOkCancel (const juce::String& title, const juce::String& message,
                       std::function<void (bool)> onAnswer) override
     {
-        log->requests.push_back ({ "question", title, message, {}, {} });
+        log->requests.push_back ({ "question", title, message, {}, {}, {} });
         log->pendingAnswers.push_back (std::move (onAnswer));
     }
 

@@ -96,6 +96,7 @@ TEST_F (PresetActionTest, SaveWritesThePresetFileAndShowsItsName)
     EXPECT_EQ (request->title, "Save Preset");
     EXPECT_EQ (request->startLocation, startLocation);
     EXPECT_EQ (request->patterns, "*.orp");
+    EXPECT_EQ (request->topFolder, presetsFolder) << "the product's own dialog keeps to the presets folder";
 
     // The file: the preset document without the window size, HQ or Broken Tap, in the
     // default text format of the XML library.
