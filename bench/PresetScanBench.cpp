@@ -244,6 +244,7 @@ int main (int argc, char** argv)
 
     // Links are removed as links; what they lead to is left alone.
     std::error_code ignored;
+    testsupport::removeNestedFolders (work.getChildFile ("nested").getFullPathName().toStdString(), 2000);
     std::filesystem::remove_all (work.getFullPathName().toStdString(), ignored);
     return result;
 }

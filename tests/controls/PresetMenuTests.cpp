@@ -1,6 +1,7 @@
 #include "ControlTestSupport.h"
 
 #include "controls/TQ_PresetMenu.h"
+#include "services/PresetFolderScan.h"
 #include "support/MalformedFileNames.h"
 #include "support/PresetTrees.h"
 #include "support/TimeLimit.h"
@@ -321,21 +322,28 @@ TEST_F (PresetMenuTest, LinksBackToAnAncestorOrItselfDoNotLoop)
 
     box.refreshPresetList (root);
 
-    // A link to a folder on the way down (the folder itself or one above it) shows as an
-    // empty entry; a second way to a folder elsewhere is no loop and lists it in full.
-    EXPECT_EQ (box.presetNames.joinIntoString ("|"), "1 Warm|2 Dark|2 Dark");
-    EXPECT_EQ (box.presetPaths[2], root.getChildFile ("Shortcut/2 Dark.orp").getFullPathName());
+    // A folder shows once: a link to a folder on the way down (the folder itself or one above
+    // it), and a second way to a folder shown elsewhere, show as empty entries.
+    EXPECT_EQ (box.presetNames.joinIntoString ("|"), "1 Warm|2 Dark");
+    EXPECT_EQ (box.presetPaths[1], root.getChildFile ("Factory/Deep/2 Dark.orp").getFullPathName());
     box.presetIndex = -1;
     const std::vector<Entry> expected {
         sub ("Factory", { item (1, "1 Warm"), sub ("Deep", { item (2, "2 Dark"), sub ("up", {}) }), sub ("self", {}) }),
-        sub ("Shortcut", { item (3, "2 Dark"), sub ("up", {}) }),
+        sub ("Shortcut", {}),
         separator(), item (-1, "Open presets folder")
     };
     EXPECT_EQ (entriesOf (box.createPresetPopup()), expected);
 }
 
-TEST_F (PresetMenuTest, AFolderReachedFirstThroughALinkIsStillListedInFull)
+// A folder of the presets tree shows where it lies, also when a link to it sorts first; a
+// folder outside the tree shows at the first link to it in menu order. Every other way to a
+// folder is an empty entry.
+TEST_F (PresetMenuTest, EachFolderShowsOnceWhereItLiesOrAtTheFirstLinkToIt)
 {
+    const auto outside = root.getSiblingFile (root.getFileName() + " outside");
+    ASSERT_TRUE (outside.getChildFile ("o.orp").create());
+    struct Remover { juce::File folder; ~Remover() { folder.deleteRecursively (false); } } remover { outside };
+
     add ("Factory/1 Warm.orp");
     add ("Factory/Deep/2 Dark.orp");
     link ("A Favourites", root.getChildFile ("Factory"));   // sorts before the real folder
@@ -343,20 +351,24 @@ TEST_F (PresetMenuTest, AFolderReachedFirstThroughALinkIsStillListedInFull)
     add ("Y/y.orp");
     link ("X/to Y", root.getChildFile ("Y"));               // two folders linked to each other
     link ("Y/to X", root.getChildFile ("X"));
+    link ("Ext 1", outside);                                // a folder outside, linked twice
+    link ("Factory/Deep/Ext 0", outside);
 
     box.refreshPresetList (root);
     box.presetIndex = 2;
 
     const std::vector<Entry> expected {
-        sub ("A Favourites", { item (1, "1 Warm"), sub ("Deep", { item (2, "2 Dark") }) }),
-        sub ("Factory", { item (3, "1 Warm", true), sub ("Deep", { item (4, "2 Dark") }) }),
-        sub ("X", { sub ("to Y", { sub ("to X", {}), item (5, "y") }), item (6, "x") }),
-        sub ("Y", { sub ("to X", { sub ("to Y", {}), item (7, "x") }), item (8, "y") }),
+        sub ("A Favourites", {}),
+        sub ("Ext 1", { item (1, "o") }),
+        sub ("Factory", { item (2, "1 Warm"), sub ("Deep", { item (3, "2 Dark", true), sub ("Ext 0", {}) }) }),
+        sub ("X", { sub ("to Y", {}), item (4, "x") }),
+        sub ("Y", { sub ("to X", {}), item (5, "y") }),
         separator(), item (-1, "Open presets folder")
     };
     EXPECT_EQ (entriesOf (box.createPresetPopup()), expected);
-    EXPECT_EQ (box.presetNames.joinIntoString ("|"), "1 Warm|2 Dark|1 Warm|2 Dark|y|x|x|y");
-    EXPECT_EQ (box.presetPaths[2], root.getChildFile ("Factory/1 Warm.orp").getFullPathName());
+    EXPECT_EQ (box.presetNames.joinIntoString ("|"), "o|1 Warm|2 Dark|x|y");
+    EXPECT_EQ (box.presetPaths[0], root.getChildFile ("Ext 1/o.orp").getFullPathName());
+    EXPECT_EQ (box.presetPaths[1], root.getChildFile ("Factory/1 Warm.orp").getFullPathName());
 }
 
 TEST_F (PresetMenuTest, UnreadableFolderIsAnEmptyEntry)
@@ -515,6 +527,7 @@ TEST_F (PresetMenuTest, LinksToTheWholeFileSystemEndTheScanWithinItsLimits)
     });
 
     ASSERT_GE (box.presetNames.size(), 2);
+    EXPECT_LE (box.presetNames.size(), orvanta::presetscan::menuLimits.presets);
     EXPECT_EQ (box.presetNames[0], "1 First");
     EXPECT_EQ (box.presetPaths[box.presetPaths.size() - 1], root.getChildFile ("zz Last.orp").getFullPathName());
 
@@ -557,6 +570,7 @@ TEST_F (PresetMenuTest, ThousandsOfNestedFoldersAreListedInFull)
         level = &level->front().children;
 
     EXPECT_EQ (*level, (std::vector<Entry> { item (1, "p", true) }));
+    EXPECT_TRUE (testsupport::removeNestedFolders (testsupport::pathBytes (root), depth));
 }
 
 // Only regular files (links followed) with the preset extension are presets: a FIFO, a socket,
@@ -598,6 +612,7 @@ TEST_F (PresetMenuTest, OnlyRegularFilesArePresetsAndNoneIsOpened)
     ASSERT_GE (::inotify_add_watch (watch, bytes ("Real").c_str(), IN_OPEN), 0);
 
     juce::PopupMenu menu;
+    box.presetIndex = -1;
     testsupport::finishWithin (std::chrono::seconds (10), "scanning special files", [&]
     {
         box.refreshPresetList (root);
@@ -625,7 +640,6 @@ TEST_F (PresetMenuTest, OnlyRegularFilesArePresetsAndNoneIsOpened)
     EXPECT_TRUE (opened.isEmpty()) << opened.joinIntoString (", ");
     EXPECT_EQ (box.presetNames, juce::StringArray ({ "plain", "real", "z" }));
     EXPECT_EQ (box.presetPaths[2], root.getChildFile ("z.orp").getFullPathName());
-    box.presetIndex = -1;
     EXPECT_EQ (entriesOf (menu), (std::vector<Entry> { sub ("Real", { item (1, "plain"), item (2, "real") }), item (3, "z"),
                                                        separator(), item (-1, "Open presets folder") }));
 }

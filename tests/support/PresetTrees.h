@@ -34,15 +34,15 @@ inline std::string twoDigits (int n)
 }
 } // namespace presettrees
 
-/** `depth` folders named "d" under `parent`, each inside the one before, each holding an empty
-    preset "p.orp" (so the deepest path is parent + 2 * depth bytes + "/p.orp"). */
-inline bool makeNestedFolders (const std::string& parent, int depth)
+/** `depth` folders named `name` under `parent`, each inside the one before, each holding an
+    empty preset "p.orp" (with "d", the deepest path is parent + 2 * depth bytes + "/p.orp"). */
+inline bool makeNestedFolders (const std::string& parent, int depth, const char* name = "d")
 {
     int fd = ::open (parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
 
     for (int level = 0; level < depth && fd >= 0; ++level)
     {
-        const int child = ::mkdirat (fd, "d", 0755) == 0 ? ::openat (fd, "d", O_RDONLY | O_DIRECTORY | O_CLOEXEC) : -1;
+        const int child = ::mkdirat (fd, name, 0755) == 0 ? ::openat (fd, name, O_RDONLY | O_DIRECTORY | O_CLOEXEC) : -1;
         ::close (fd);
         fd = child;
 
@@ -58,6 +58,36 @@ inline bool makeNestedFolders (const std::string& parent, int depth)
 
     ::close (fd);
     return true;
+}
+
+/** Removes what makeNestedFolders made, going down and back up through ".." (JUCE's
+    deleteRecursively would resolve ever longer paths). */
+inline bool removeNestedFolders (const std::string& parent, int depth, const char* name = "d")
+{
+    int fd = ::open (parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+
+    for (int level = 0; level < depth && fd >= 0; ++level)
+    {
+        const int child = ::openat (fd, name, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        ::close (fd);
+        fd = child;
+    }
+
+    bool removed = fd >= 0;
+
+    for (int level = 0; level < depth && fd >= 0; ++level)
+    {
+        removed = removed && ::unlinkat (fd, "p.orp", 0) == 0;
+        const int up = ::openat (fd, "..", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        ::close (fd);
+        fd = up;
+        removed = removed && fd >= 0 && ::unlinkat (fd, name, AT_REMOVEDIR) == 0;
+    }
+
+    if (fd >= 0)
+        ::close (fd);
+
+    return removed;
 }
 
 /** A pack of `folders` folders "01", "02", ... under `parent`. Folder NN holds an empty preset
