@@ -1,4 +1,5 @@
 #include "controls/TQ_PresetMenu.h"
+#include "services/PresetFolderScan.h"
 
 #include "tests/support/PresetTrees.h"
 
@@ -25,14 +26,15 @@
 //           a read-me and a picture in every pack
 //   linked  a pack of 15 folders, each with one preset and two links to the next folder
 //   nested  2,000 folders, each inside the one before, each with one preset
+//   wide    2,000 folders side by side, each with one preset: what nested costs without depth
 //   root    a link to "/" beside two presets: the scan ends at its limits
 //
-// Each row prints what the menu lists (presets, and folders as sub-menus) and the time per
-// listed entry; "x plain" is that time over the plain library's. The trees are made in a fresh
-// temporary folder, removed at the end.
+// Each row prints what the menu lists (presets, and folders as sub-menus), what the scan read
+// (folders, and names in them), and the time per listed entry; "x plain" is that time over the
+// plain library's. The trees are made in a fresh temporary folder, removed at the end.
 //
 // Usage: preset_scan_bench [--reps=N] [ROW...]
-//   ROW     runs only the named rows (plain, linked, nested, root)
+//   ROW     runs only the named rows (plain, linked, nested, wide, root)
 //   --reps  runs of each step, the fastest counts (default 5); fewer when runs are slow:
 //           repeating stops once the runs of a step took more than 5 s together
 
@@ -115,6 +117,19 @@ bool makePlainLibrary (const std::string& root)
     return made && n == 10000;
 }
 
+bool makeSideBySide (const std::string& root)
+{
+    for (int n = 1; n <= 2000; ++n)
+    {
+        const auto folder = root + "/" + std::to_string (n);
+
+        if (! makeFolder (folder) || ! makeFile (folder + "/p.orp"))
+            return false;
+    }
+
+    return true;
+}
+
 bool makeRootLink (const std::string& root)
 {
     return makeFile (root + "/1 First.orp") && makeFile (root + "/zz Last.orp") && ::symlink ("/", (root + "/all").c_str()) == 0;
@@ -123,6 +138,14 @@ bool makeRootLink (const std::string& root)
 struct Counts
 {
     int presets = 0, subMenus = 0;
+};
+
+/** What a scan reads, counted on a scan of its own. */
+struct Reads : public orvanta::presetscan::Visitor
+{
+    void enterFolder (const juce::String&) override {}
+    void leaveFolder() override {}
+    void addPreset (const juce::String&, const juce::String&) override {}
 };
 
 void count (const juce::PopupMenu& menu, Counts& counts)
@@ -174,7 +197,7 @@ int main (int argc, char** argv)
             wanted.emplace_back (argv[i]);
         else
         {
-            std::fprintf (stderr, "usage: preset_scan_bench [--reps=N] [plain] [linked] [nested] [root]\n");
+            std::fprintf (stderr, "usage: preset_scan_bench [--reps=N] [plain] [linked] [nested] [wide] [root]\n");
             return 2;
         }
     }
@@ -183,6 +206,7 @@ int main (int argc, char** argv)
         { "plain", makePlainLibrary },
         { "linked", [] (const std::string& root) { return testsupport::makeLinkedPack (root, 15); } },
         { "nested", [] (const std::string& root) { return testsupport::makeNestedFolders (root, 2000); } },
+        { "wide", makeSideBySide },
         { "root", makeRootLink },
     };
 
@@ -202,8 +226,8 @@ int main (int argc, char** argv)
         double plainPerEntry[2] = { 0.0, 0.0 };
 
         std::printf ("Preset menu scan, fastest of at most %d runs; per entry = time / (presets + sub-menus listed)\n\n", reps);
-        std::printf ("%-7s %8s %9s | %12s %13s %8s | %12s %13s %8s\n", "tree", "presets", "sub-menus",
-                     "refresh ms", "us per entry", "x plain", "popup ms", "us per entry", "x plain");
+        std::printf ("%-7s %8s %9s %9s %8s | %11s %13s %8s | %11s %13s %8s\n", "tree", "presets", "sub-menus",
+                     "read: dirs", "names", "refresh ms", "us per entry", "x plain", "popup ms", "us per entry", "x plain");
 
         for (const auto& row : rows)
         {
@@ -236,8 +260,12 @@ int main (int argc, char** argv)
 
             const auto versusPlain = [&] (int i) { return plainPerEntry[i] > 0.0 ? perEntry[i] / plainPerEntry[i] : 0.0; };
 
-            std::printf ("%-7s %8d %9d | %12.2f %13.3f %8.2f | %12.2f %13.3f %8.2f\n", row.name, counts.presets, counts.subMenus,
-                         refresh * 1.0e3, perEntry[0], versusPlain (0), popup * 1.0e3, perEntry[1], versusPlain (1));
+            Reads reads;
+            const auto totals = orvanta::presetscan::scan (folder, orvanta::TQ_PresetMenu::presetExtension, reads);
+
+            std::printf ("%-7s %8d %9d %9d %8d | %11.2f %13.3f %8.2f | %11.2f %13.3f %8.2f%s\n", row.name, counts.presets,
+                         counts.subMenus, totals.folders, totals.names, refresh * 1.0e3, perEntry[0], versusPlain (0),
+                         popup * 1.0e3, perEntry[1], versusPlain (1), totals.endedEarly ? "  (limit)" : "");
             std::fflush (stdout);
         }
     }

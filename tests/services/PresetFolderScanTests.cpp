@@ -32,7 +32,15 @@ struct Recorder : public presetscan::Visitor
         paths.add (path);
     }
 
-    juce::String text() const { return tokens.joinIntoString (" ").replace (" ]", "]"); }
+    juce::String text() const
+    {
+        juce::String joined;
+
+        for (const auto& token : tokens)
+            joined << (joined.isEmpty() || token == "]" ? "" : " ") << token;
+
+        return joined;
+    }
 
     juce::StringArray tokens, paths;
 };
