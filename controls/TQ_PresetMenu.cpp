@@ -1,41 +1,66 @@
 #include "controls/TQ_PresetMenu.h"
 
-#include "services/FolderListing.h"
+#include "services/PresetFolderScan.h"
 
-#if JUCE_LINUX || JUCE_MAC || JUCE_BSD
- #include <climits>
- #include <cstdlib>
-#endif
+#include <functional>
+#include <utility>
+#include <vector>
 
 namespace orvanta
 {
 namespace
 {
-/** The folder's path with every link and "." / ".." resolved, so that two ways to one
-    folder give one text. Falls back to the plain path when it cannot be resolved. */
-std::string canonicalPathOf (const juce::File& folder)
+/** Builds a menu from a scan: a sub-menu per folder, moved into the menu above when the folder
+    ends (never copied: a copy at every level would cost time growing with the depth), and
+    the presets through `addPresetTo`. */
+class MenuBuilder final : public presetscan::Visitor
 {
-    const auto path = folder.getFullPathName();
+public:
+    using AddPreset = std::function<void (juce::PopupMenu&, const juce::String& fileName, const juce::String& path)>;
 
-   #if JUCE_LINUX || JUCE_MAC || JUCE_BSD
-    char resolved[PATH_MAX];
-
-    if (::realpath (path.toRawUTF8(), resolved) != nullptr)
-        return resolved;
-   #endif
-
-    return path.toStdString();
-}
-
-/** Natural order of full path names: digit runs by value, letters regardless of case,
-    punctuation before letters and digits; folders are not put first. */
-struct NaturalPathOrder
-{
-    static int compareElements (const juce::File& a, const juce::File& b)
+    MenuBuilder (juce::PopupMenu& topMenu, AddPreset addPresetToUse)
+        : top (topMenu), addPresetTo (std::move (addPresetToUse))
     {
-        return a.getFullPathName().compareNatural (b.getFullPathName(), false);
     }
+
+    void enterFolder (const juce::String& name) override
+    {
+        folders.push_back ({ name, {} });
+    }
+
+    void leaveFolder() override
+    {
+        auto folder = std::move (folders.back());
+        folders.pop_back();
+        current().addSubMenu (std::move (folder.name), std::move (folder.menu), true);
+    }
+
+    void addPreset (const juce::String& fileName, const juce::String& path) override
+    {
+        addPresetTo (current(), fileName, path);
+    }
+
+private:
+    struct OpenFolder
+    {
+        juce::String name;
+        juce::PopupMenu menu;
+    };
+
+    juce::PopupMenu& current() { return folders.empty() ? top : folders.back().menu; }
+
+    juce::PopupMenu& top;
+    AddPreset addPresetTo;
+    std::vector<OpenFolder> folders;
 };
+
+/** The file name up to its last dot, as File::getFileNameWithoutExtension gives it (a name
+    whose only dot is its first character keeps it: ".orp" stays ".orp"). */
+juce::String nameWithoutExtension (const juce::String& fileName)
+{
+    const auto dot = fileName.lastIndexOfChar ('.');
+    return dot > 0 ? fileName.substring (0, dot) : fileName;
+}
 } // namespace
 
 TQ_PresetMenu::~TQ_PresetMenu() = default;
@@ -57,53 +82,21 @@ void TQ_PresetMenu::refreshPresetList (const juce::File& folder)
 
 void TQ_PresetMenu::scanPresetFolder (juce::PopupMenu& menu, juce::File folder)
 {
-    foldersOnPath.clear();
-    scanFolder (menu, folder);
-    foldersOnPath.clear();
-}
-
-void TQ_PresetMenu::scanFolder (juce::PopupMenu& menu, const juce::File& folder)
-{
-    const juce::File directory (folder.getFullPathName());
-
-    if (directory.getFullPathName().isEmpty())
-        return;
-
-    // A link to this folder or to one above it would lead round in a circle, so such a folder
-    // is not entered again (an empty entry). Any other second way to a folder is no circle
-    // and lists it in full.
-    const auto canonicalPath = canonicalPathOf (directory);
-
-    if (! foldersOnPath.insert (canonicalPath).second)
-        return;
-
-    auto children = folders::listFolder (directory, folders::EntryKind::filesAndFolders);
-    NaturalPathOrder order;
-    children.sort (order);
-
-    for (const auto& child : children)
+    // A folder met a second time (through a link) shows as an empty sub-menu, which the
+    // popup shows disabled, as it shows a folder that cannot be read.
+    MenuBuilder builder (menu, [this] (juce::PopupMenu& target, const juce::String& fileName, const juce::String& path)
     {
-        if (child.getFullPathName().isNotEmpty() && child.isDirectory())
-        {
-            juce::PopupMenu subMenu;
-            scanFolder (subMenu, child);
-            menu.addSubMenu (child.getFileName(), subMenu, true);
-        }
-        else if (child.hasFileExtension (presetExtension))
-        {
-            menu.addItem (itemCounter + 1, child.getFileNameWithoutExtension(), true, itemCounter == presetIndex);
-            recordPreset (child);
-        }
-    }
+        const auto name = nameWithoutExtension (fileName);
+        target.addItem (itemCounter + 1, name, true, itemCounter == presetIndex);
+        recordPreset (name, path);
+    });
 
-    foldersOnPath.erase (canonicalPath);
+    presetscan::scan (folder, presetExtension, builder);
 }
 
-void TQ_PresetMenu::recordPreset (const juce::File& file)
+void TQ_PresetMenu::recordPreset (const juce::String& name, const juce::String& path)
 {
     const auto i = itemCounter;
-    const auto name = file.getFileNameWithoutExtension();
-    const auto path = file.getFullPathName();
 
     if (i < presetNames.size())
         presetNames.set (i, name);

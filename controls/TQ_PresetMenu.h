@@ -2,16 +2,16 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include <set>
-#include <string>
-
 namespace orvanta
 {
 /** The preset box at the top of the editor. It shows the current preset's name (with a
     trailing "*" while modified) and, when clicked, a popup that mirrors the presets folder
     tree: a sub-menu per folder, an item per preset file (".orp", any case), all in natural
-    name order, the current preset ticked, then "Open presets folder". Files and folders whose
-    names are not well-formed UTF-8 are left out (folders::listFolder).
+    name order, the current preset ticked, then "Open presets folder". The tree is read by
+    presetscan::scan (services/PresetFolderScan.h): each folder shows once, a second way to it
+    (a link) as an empty sub-menu; only regular files are presets; names that are not
+    well-formed UTF-8 are left out; the scan ends early, silently, at limits no real library
+    reaches.
 
     It keeps the full paths and the names of all preset files in menu order; item id k is
     entry k - 1 of both lists. The window reads `presetPaths`, `presetNames` and
@@ -76,12 +76,7 @@ public:
     juce::int32 maxColumns = 1;
 
 private:
-    void scanFolder (juce::PopupMenu& menu, const juce::File& folder);
-    void recordPreset (const juce::File& file);
-
-    /** Canonical paths of the folders from the root of the scan down to the folder being
-        scanned; a link back to one of them is not entered. */
-    std::set<std::string> foldersOnPath;
+    void recordPreset (const juce::String& name, const juce::String& path);
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TQ_PresetMenu)
 };

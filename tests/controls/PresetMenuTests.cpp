@@ -1,11 +1,19 @@
 #include "ControlTestSupport.h"
 
 #include "controls/TQ_PresetMenu.h"
+#include "services/PresetFolderScan.h"
 #include "support/MalformedFileNames.h"
+#include "support/PresetTrees.h"
+#include "support/TimeLimit.h"
 
 #include <filesystem>
+#include <functional>
 #include <numeric>
 #include <random>
+#include <sys/inotify.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 using namespace controltest;
@@ -314,21 +322,28 @@ TEST_F (PresetMenuTest, LinksBackToAnAncestorOrItselfDoNotLoop)
 
     box.refreshPresetList (root);
 
-    // A link to a folder on the way down (the folder itself or one above it) shows as an
-    // empty entry; a second way to a folder elsewhere is no loop and lists it in full.
-    EXPECT_EQ (box.presetNames.joinIntoString ("|"), "1 Warm|2 Dark|2 Dark");
-    EXPECT_EQ (box.presetPaths[2], root.getChildFile ("Shortcut/2 Dark.orp").getFullPathName());
+    // A folder shows once: a link to a folder on the way down (the folder itself or one above
+    // it), and a second way to a folder shown elsewhere, show as empty entries.
+    EXPECT_EQ (box.presetNames.joinIntoString ("|"), "1 Warm|2 Dark");
+    EXPECT_EQ (box.presetPaths[1], root.getChildFile ("Factory/Deep/2 Dark.orp").getFullPathName());
     box.presetIndex = -1;
     const std::vector<Entry> expected {
         sub ("Factory", { item (1, "1 Warm"), sub ("Deep", { item (2, "2 Dark"), sub ("up", {}) }), sub ("self", {}) }),
-        sub ("Shortcut", { item (3, "2 Dark"), sub ("up", {}) }),
+        sub ("Shortcut", {}),
         separator(), item (-1, "Open presets folder")
     };
     EXPECT_EQ (entriesOf (box.createPresetPopup()), expected);
 }
 
-TEST_F (PresetMenuTest, AFolderReachedFirstThroughALinkIsStillListedInFull)
+// A folder of the presets tree shows where it lies, also when a link to it sorts first; a
+// folder outside the tree shows at the first link to it in menu order. Every other way to a
+// folder is an empty entry.
+TEST_F (PresetMenuTest, EachFolderShowsOnceWhereItLiesOrAtTheFirstLinkToIt)
 {
+    const auto outside = root.getSiblingFile (root.getFileName() + " outside");
+    ASSERT_TRUE (outside.getChildFile ("o.orp").create());
+    struct Remover { juce::File folder; ~Remover() { folder.deleteRecursively (false); } } remover { outside };
+
     add ("Factory/1 Warm.orp");
     add ("Factory/Deep/2 Dark.orp");
     link ("A Favourites", root.getChildFile ("Factory"));   // sorts before the real folder
@@ -336,20 +351,24 @@ TEST_F (PresetMenuTest, AFolderReachedFirstThroughALinkIsStillListedInFull)
     add ("Y/y.orp");
     link ("X/to Y", root.getChildFile ("Y"));               // two folders linked to each other
     link ("Y/to X", root.getChildFile ("X"));
+    link ("Ext 1", outside);                                // a folder outside, linked twice
+    link ("Factory/Deep/Ext 0", outside);
 
     box.refreshPresetList (root);
     box.presetIndex = 2;
 
     const std::vector<Entry> expected {
-        sub ("A Favourites", { item (1, "1 Warm"), sub ("Deep", { item (2, "2 Dark") }) }),
-        sub ("Factory", { item (3, "1 Warm", true), sub ("Deep", { item (4, "2 Dark") }) }),
-        sub ("X", { sub ("to Y", { sub ("to X", {}), item (5, "y") }), item (6, "x") }),
-        sub ("Y", { sub ("to X", { sub ("to Y", {}), item (7, "x") }), item (8, "y") }),
+        sub ("A Favourites", {}),
+        sub ("Ext 1", { item (1, "o") }),
+        sub ("Factory", { item (2, "1 Warm"), sub ("Deep", { item (3, "2 Dark", true), sub ("Ext 0", {}) }) }),
+        sub ("X", { sub ("to Y", {}), item (4, "x") }),
+        sub ("Y", { sub ("to X", {}), item (5, "y") }),
         separator(), item (-1, "Open presets folder")
     };
     EXPECT_EQ (entriesOf (box.createPresetPopup()), expected);
-    EXPECT_EQ (box.presetNames.joinIntoString ("|"), "1 Warm|2 Dark|1 Warm|2 Dark|y|x|x|y");
-    EXPECT_EQ (box.presetPaths[2], root.getChildFile ("Factory/1 Warm.orp").getFullPathName());
+    EXPECT_EQ (box.presetNames.joinIntoString ("|"), "o|1 Warm|2 Dark|x|y");
+    EXPECT_EQ (box.presetPaths[0], root.getChildFile ("Ext 1/o.orp").getFullPathName());
+    EXPECT_EQ (box.presetPaths[1], root.getChildFile ("Factory/1 Warm.orp").getFullPathName());
 }
 
 TEST_F (PresetMenuTest, UnreadableFolderIsAnEmptyEntry)
@@ -425,4 +444,289 @@ TEST_F (PresetMenuTest, MalformedNamesAreLeftOut)
     const std::vector<Entry> expected { item (1, "1 Warm"), sub ("Factory", { item (2, "2 Dark", true) }),
                                         separator(), item (-1, "Open presets folder") };
     EXPECT_EQ (entriesOf (box.createPresetPopup()), expected);
+}
+
+namespace
+{
+/** The number of nested sub-menus from `entries` down to the deepest one. */
+int subMenuDepth (const std::vector<Entry>& entries)
+{
+    int depth = 0;
+
+    for (const auto* level = &entries;;)
+    {
+        const auto sub = std::find_if (level->begin(), level->end(), [] (const Entry& e) { return e.kind == Entry::subMenu; });
+
+        if (sub == level->end())
+            return depth;
+
+        ++depth;
+        level = &sub->children;
+    }
+}
+} // namespace
+
+// A pack whose folders link to the next one twice: each folder shows once, where it lies, and
+// every link to a folder that the menu shows elsewhere is an empty entry.
+TEST_F (PresetMenuTest, ALinkedPackShowsEveryFolderOnce)
+{
+    constexpr int folders = 15;
+    ASSERT_TRUE (testsupport::makeLinkedPack (testsupport::pathBytes (root), folders));
+
+    juce::PopupMenu menu;
+    box.presetIndex = -1;
+    testsupport::finishWithin (std::chrono::seconds (10), "scanning the linked pack", [&]
+    {
+        box.refreshPresetList (root);
+        menu = box.createPresetPopup();
+    });
+
+    std::vector<Entry> expected;
+    juce::StringArray names, paths;
+
+    for (int n = 1; n <= folders; ++n)
+    {
+        const auto name = juce::String (n).paddedLeft ('0', 2);
+        names.add (name);
+        paths.add (root.getChildFile (name + "/" + name + ".orp").getFullPathName());
+        std::vector<Entry> inside { item (n, name.toRawUTF8()) };
+
+        if (n < folders)
+        {
+            inside.push_back (sub ("a", {}));
+            inside.push_back (sub ("b", {}));
+        }
+
+        expected.push_back (sub (name.toRawUTF8(), inside));
+    }
+
+    expected.push_back (separator());
+    expected.push_back (item (-1, "Open presets folder"));
+
+    EXPECT_EQ (box.presetNames, names);
+    EXPECT_EQ (box.presetPaths, paths);
+    EXPECT_EQ (entriesOf (menu), expected);
+}
+
+// Links to the whole file system inside the presets folder: the scan ends within its limits,
+// and the presets folder's own presets are listed.
+TEST_F (PresetMenuTest, LinksToTheWholeFileSystemEndTheScanWithinItsLimits)
+{
+    add ("1 First.orp");
+    add ("zz Last.orp");
+    link ("all", juce::File ("/"));
+
+    if (juce::File ("/proc/self").isDirectory())
+        link ("proc", juce::File ("/proc"));
+
+    juce::PopupMenu menu;
+    testsupport::finishWithin (std::chrono::seconds (60), "scanning a link to the root folder", [&]
+    {
+        box.refreshPresetList (root);
+        menu = box.createPresetPopup();
+    });
+
+    ASSERT_GE (box.presetNames.size(), 2);
+    EXPECT_LE (box.presetNames.size(), orvanta::presetscan::menuLimits.presets);
+    EXPECT_EQ (box.presetNames[0], "1 First");
+    EXPECT_EQ (box.presetPaths[box.presetPaths.size() - 1], root.getChildFile ("zz Last.orp").getFullPathName());
+
+    const auto entries = entriesOf (menu);
+    ASSERT_GE (entries.size(), 3u);
+    EXPECT_EQ (entries[1].text, "all");
+    EXPECT_FALSE (entries[1].children.empty());
+}
+
+// 2,000 folders, each inside the one before and each with one preset, are all listed.
+TEST_F (PresetMenuTest, ThousandsOfNestedFoldersAreListedInFull)
+{
+    constexpr int depth = 2000;
+    ASSERT_TRUE (testsupport::makeNestedFolders (testsupport::pathBytes (root), depth));
+
+    juce::PopupMenu menu;
+    box.presetIndex = 0;
+    testsupport::finishWithin (std::chrono::seconds (10), "scanning 2,000 nested folders", [&]
+    {
+        box.refreshPresetList (root);
+        menu = box.createPresetPopup();
+    });
+
+    // A folder's sub-folder "d" comes before its preset "p", so the deepest preset is the first.
+    juce::String deepest = root.getFullPathName();
+
+    for (int level = 0; level < depth; ++level)
+        deepest << "/d";
+
+    ASSERT_EQ (box.presetNames.size(), depth);
+    EXPECT_EQ (box.presetPaths[0], deepest + "/p.orp");
+    EXPECT_EQ (box.presetPaths[depth - 1], root.getChildFile ("d/p.orp").getFullPathName());
+    EXPECT_EQ (box.presetNames.joinIntoString (""), juce::String::repeatedString ("p", depth));
+
+    const auto entries = entriesOf (menu);
+    EXPECT_EQ (subMenuDepth (entries), depth);
+
+    const std::vector<Entry>* level = &entries;
+    for (int i = 0; i < depth; ++i)
+        level = &level->front().children;
+
+    EXPECT_EQ (*level, (std::vector<Entry> { item (1, "p", true) }));
+    EXPECT_TRUE (testsupport::removeNestedFolders (testsupport::pathBytes (root), depth));
+}
+
+// Only regular files (links followed) with the preset extension are presets: a FIFO, a socket,
+// a broken link, a link to a FIFO and a link that leads round in a circle are not, and no
+// file is opened to find that out.
+TEST_F (PresetMenuTest, OnlyRegularFilesArePresetsAndNoneIsOpened)
+{
+    add ("Real/real.orp");
+    add ("Real/plain.ORP");
+    const auto bytes = [this] (const char* name) { return root.getChildFile (name).getFullPathName().toStdString(); };
+
+    ASSERT_EQ (::mkfifo (bytes ("x.orp").c_str(), 0644), 0);
+    ASSERT_EQ (::symlink (bytes ("missing.orp").c_str(), bytes ("y.orp").c_str()), 0);
+    ASSERT_EQ (::symlink (bytes ("x.orp").c_str(), bytes ("f.orp").c_str()), 0);
+    ASSERT_EQ (::symlink (bytes ("loop.orp").c_str(), bytes ("loop.orp").c_str()), 0);
+    ASSERT_EQ (::symlink (bytes ("Real/real.orp").c_str(), bytes ("z.orp").c_str()), 0);
+
+    // A socket file, removed here: JUCE takes it for a folder and would not delete it.
+    struct SocketFile
+    {
+        int fd = ::socket (AF_UNIX, SOCK_STREAM, 0);
+        std::string path;
+        ~SocketFile() { ::close (fd); ::unlink (path.c_str()); }
+    } socketFile;
+
+    ASSERT_GE (socketFile.fd, 0);
+    sockaddr_un address {};
+    address.sun_family = AF_UNIX;
+    const auto socketPath = bytes ("s.orp");
+    ASSERT_LT (socketPath.size(), sizeof (address.sun_path));
+    std::copy (socketPath.begin(), socketPath.end(), address.sun_path);
+    ASSERT_EQ (::bind (socketFile.fd, reinterpret_cast<const sockaddr*> (&address), sizeof (address)), 0);
+    socketFile.path = socketPath;
+
+    // Every file opened in the two folders while the menu scans them.
+    const int watch = ::inotify_init1 (IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE (watch, 0);
+    ASSERT_GE (::inotify_add_watch (watch, bytes ("").c_str(), IN_OPEN), 0);
+    ASSERT_GE (::inotify_add_watch (watch, bytes ("Real").c_str(), IN_OPEN), 0);
+
+    juce::PopupMenu menu;
+    box.presetIndex = -1;
+    testsupport::finishWithin (std::chrono::seconds (10), "scanning special files", [&]
+    {
+        box.refreshPresetList (root);
+        menu = box.createPresetPopup();
+    });
+
+    juce::StringArray opened;
+    alignas (inotify_event) char events[4096];
+
+    for (ssize_t length; (length = ::read (watch, events, sizeof (events))) > 0;)
+    {
+        for (const char* p = events; p < events + length;)
+        {
+            const auto* event = reinterpret_cast<const inotify_event*> (p);
+
+            if ((event->mask & IN_ISDIR) == 0)
+                opened.add (event->len > 0 ? event->name : "?");
+
+            p += sizeof (inotify_event) + event->len;
+        }
+    }
+
+    ::close (watch);
+
+    EXPECT_TRUE (opened.isEmpty()) << opened.joinIntoString (", ");
+    EXPECT_EQ (box.presetNames, juce::StringArray ({ "plain", "real", "z" }));
+    EXPECT_EQ (box.presetPaths[2], root.getChildFile ("z.orp").getFullPathName());
+    EXPECT_EQ (entriesOf (menu), (std::vector<Entry> { sub ("Real", { item (1, "plain"), item (2, "real") }), item (3, "z"),
+                                                       separator(), item (-1, "Open presets folder") }));
+}
+
+// The natural order of full paths, for names that tell it apart from plainer orders: blanks
+// before everything (also at the start of a name), punctuation by code, then digits and
+// letters with digit runs by value, letters regardless of case; folders and files interleaved.
+// The folder "Pack 12" checks that what comes before a name (digits, a blank) does not change
+// the order of the names inside.
+TEST_F (PresetMenuTest, PlainTreesKeepTheirNaturalOrder)
+{
+    // The full paths are compared, extension included: "a b.orp", "a.b.orp", "a.orp", "a1.orp".
+    const char* const namesInOrder[] = {
+        " lead",         // a blank at the start of a name comes before anything
+        "#1",
+        "-dash",
+        "_under",
+        "~tilde",
+        "\xc3\x84rger",  // in the C locale, letters beyond ASCII count as punctuation
+        "\xc3\xa9t\xc3\xa9",
+        "007",           // a digit run that starts with 0 is compared digit by digit
+        "2 Lead",
+        "7",
+        "10 Pad",
+        "a b",           // a blank comes before punctuation
+        "a.b",
+        "a",
+        "a1",
+        "A2",
+        "a10",
+        "b 1/",          // folders among the files
+        "b2",
+        "b10/",
+        "Bass",
+        "file (1)",
+        "file (2)",
+        "file (10)",
+        "track 9 z",
+        "Track 10 a",
+        "z",
+    };
+
+    for (const auto* folder : { "", "Pack 12/" })
+    {
+        for (const auto* name : namesInOrder)
+        {
+            // Joined as text: getChildFile would read a leading "~" as a home folder.
+            const auto path = root.getFullPathName() + "/" + folder + juce::String::fromUTF8 (name);
+            const auto file = juce::File::createFileWithoutCheckingPath (path.endsWithChar ('/') ? path + "inner.orp" : path + ".orp");
+            ASSERT_TRUE (file.getParentDirectory().createDirectory());
+            ASSERT_TRUE (file.create()) << file.getFullPathName();
+        }
+    }
+
+    box.refreshPresetList (root);
+    box.presetIndex = -1;
+
+    // Menu order is depth first: the items inside "Pack 12" come where the folder sorts, after
+    // "file (10)" and before "track 9 z".
+    int nextId = 1;
+    std::function<std::vector<Entry> (bool)> expectedIn = [&] (bool atTop)
+    {
+        std::vector<Entry> entries;
+
+        for (const auto* name : namesInOrder)
+        {
+            const auto text = juce::String::fromUTF8 (name);
+
+            if (atTop && text == "track 9 z")
+                entries.push_back ({ Entry::subMenu, 0, "Pack 12", false, expectedIn (false) });
+
+            if (text.endsWithChar ('/'))
+                entries.push_back ({ Entry::subMenu, 0, text.dropLastCharacters (1), false, { item (nextId++, "inner") } });
+            else
+                entries.push_back ({ Entry::item, nextId++, text, false, {} });
+        }
+
+        return entries;
+    };
+
+    auto top = expectedIn (true);
+    top.push_back (separator());
+    top.push_back (item (-1, "Open presets folder"));
+    EXPECT_EQ (entriesOf (box.createPresetPopup()), top);
+
+    // The lists follow the menu, and every full path comes strictly after the one before.
+    ASSERT_EQ (box.presetPaths.size(), 2 * (int) std::size (namesInOrder));
+    for (int i = 1; i < box.presetPaths.size(); ++i)
+        EXPECT_LT (box.presetPaths[i - 1].compareNatural (box.presetPaths[i], false), 0) << box.presetPaths[i];
 }
