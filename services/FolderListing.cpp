@@ -3,6 +3,7 @@
 #include "services/TextBytes.h"
 
 #include <dirent.h>
+#include <sys/stat.h>
 
 #include <cstring>
 #include <memory>
@@ -19,6 +20,13 @@ struct FolderCloser
 bool isDotsOnly (const char* name, size_t length)
 {
     return std::strspn (name, ".") == length;
+}
+
+/** A folder, links followed. (JUCE's File::isDirectory tests a mode bit that sockets share.) */
+bool isFolder (const juce::String& path)
+{
+    struct stat info {};
+    return ::stat (path.toRawUTF8(), &info) == 0 && S_ISDIR (info.st_mode);
 }
 } // namespace
 
@@ -49,7 +57,7 @@ juce::Array<juce::File> listFolder (const juce::File& folder, EntryKind kind)
         // name such as "~x" must not be read as a path of its own).
         const auto child = juce::File::createFileWithoutCheckingPath (parentPath + juce::String::fromUTF8 (name, (int) length));
 
-        if (kind != EntryKind::filesAndFolders && child.isDirectory() != (kind == EntryKind::folders))
+        if (kind != EntryKind::filesAndFolders && isFolder (child.getFullPathName()) != (kind == EntryKind::folders))
             continue;
 
         entries.add (child);

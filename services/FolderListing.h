@@ -19,8 +19,8 @@ enum class EntryKind
 /** The entries of `folder` (not what lies in its sub-folders) of the given kind, in the order
     the system lists them, hidden ones included. Names that are not well-formed UTF-8 are left
     out, and so are names made of dots only ("." and ".."), as JUCE's listing left them out.
-    An entry is a folder when File::isDirectory says so (symbolic links followed); anything
-    else, a broken link included, is a file. A folder that is missing or cannot be read has
+    An entry is a folder when it is one, symbolic links followed; anything else (a FIFO, a
+    socket, a broken link included) is a file. A folder that is missing or cannot be read has
     no entries. */
 juce::Array<juce::File> listFolder (const juce::File& folder, EntryKind kind);
 } // namespace orvanta::folders

@@ -4,6 +4,7 @@
 
 #include "ServiceTestSupport.h"
 #include "support/MalformedFileNames.h"
+#include "support/SpecialFiles.h"
 
 #include <filesystem>
 
@@ -69,9 +70,9 @@ TEST (FolderListing, MalformedNamesAreLeftOutAndEverythingElseIsListed)
     }
 }
 
-TEST (FolderListing, EntriesComeInTheSystemsOrderAndAreToldApartAsJuceDoes)
+TEST (FolderListing, EntriesComeInTheSystemsOrderAndFoldersAreFoldersOnly)
 {
-    enum Make { file, folder, linkToBank, linkToPreset, danglingLink };
+    enum Make { file, folder, linkToBank, linkToPreset, danglingLink, socket, fifo };
     enum Listed { asFile, asFolder, notListed };
 
     struct Case
@@ -89,6 +90,8 @@ TEST (FolderListing, EntriesComeInTheSystemsOrderAndAreToldApartAsJuceDoes)
         { "Link to Bank", linkToBank, asFolder },
         { "Link to Preset.orp", linkToPreset, asFile },
         { "Dangling.orp", danglingLink, asFile },
+        { "Socket", socket, asFile },                             // no folder, whatever JUCE's mode test says
+        { "Pipe.orp", fifo, asFile },
         { "~Tilde.orp", file, asFile },                          // a name, not the home folder
         { "D\xC3\xA9j\xC3\xA0 \xE6\x97\xA5\xF0\x9F\x8E\xB9.orp", file, asFile },   // well-formed beyond ASCII
         { "...", folder, notListed },                             // dots only
@@ -111,6 +114,8 @@ TEST (FolderListing, EntriesComeInTheSystemsOrderAndAreToldApartAsJuceDoes)
             case linkToBank:   std::filesystem::create_directory_symlink (root + "/Bank", root + "/" + c.name, error); break;
             case linkToPreset: std::filesystem::create_symlink (root + "/Preset.orp", root + "/" + c.name, error); break;
             case danglingLink: std::filesystem::create_symlink (root + "/missing.orp", root + "/" + c.name, error); break;
+            case socket:       ASSERT_TRUE (testsupport::makeSpecialEntry (temp.get().getChildFile (c.name), testsupport::SpecialKind::socket)); break;
+            case fifo:         ASSERT_TRUE (testsupport::makeSpecialEntry (temp.get().getChildFile (c.name), testsupport::SpecialKind::fifo)); break;
         }
 
         ASSERT_FALSE (error) << c.name << ": " << error.message();
