@@ -17,11 +17,6 @@ struct FolderCloser
     void operator() (DIR* dir) const { ::closedir (dir); }
 };
 
-bool isDotsOnly (const char* name, size_t length)
-{
-    return std::strspn (name, ".") == length;
-}
-
 /** A folder, links followed. (JUCE's File::isDirectory tests a mode bit that sockets share.) */
 bool isFolder (const juce::String& path)
 {
@@ -29,6 +24,12 @@ bool isFolder (const juce::String& path)
     return ::stat (path.toRawUTF8(), &info) == 0 && S_ISDIR (info.st_mode);
 }
 } // namespace
+
+bool isListableName (const char* name, size_t length) noexcept
+{
+    return std::strspn (name, ".") != length
+           && textbytes::isWellFormedUtf8 (reinterpret_cast<const juce::uint8*> (name), length);
+}
 
 juce::Array<juce::File> listFolder (const juce::File& folder, EntryKind kind)
 {
@@ -50,7 +51,7 @@ juce::Array<juce::File> listFolder (const juce::File& folder, EntryKind kind)
         const char* name = entry->d_name;
         const auto length = std::strlen (name);
 
-        if (isDotsOnly (name, length) || ! textbytes::isWellFormedUtf8 (reinterpret_cast<const juce::uint8*> (name), length))
+        if (! isListableName (name, length))
             continue;
 
         // The name is a whole name without separators, joined as JUCE's listing joins it (a

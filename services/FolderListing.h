@@ -16,6 +16,10 @@ enum class EntryKind
     filesAndFolders
 };
 
+/** Whether a listing shows an entry of this name (its bytes as the system gives them): only a
+    name that is well-formed UTF-8 and not made of dots only ("." and ".."). */
+bool isListableName (const char* name, size_t length) noexcept;
+
 /** The entries of `folder` (not what lies in its sub-folders) of the given kind, in the order
     the system lists them, hidden ones included. Names that are not well-formed UTF-8 are left
     out, and so are names made of dots only ("." and ".."), as JUCE's listing left them out.

@@ -1,6 +1,6 @@
 #include "services/PresetFolderScan.h"
 
-#include "services/TextBytes.h"
+#include "services/FolderListing.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -44,19 +44,9 @@ FolderId idOf (const struct stat& info) noexcept
 // Opening a folder never blocks: O_DIRECTORY refuses anything else before it is opened.
 constexpr int folderFlags = O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
 
-bool isDotsOnly (const char* name, size_t length) noexcept
-{
-    return std::strspn (name, ".") == length;
-}
-
 bool isSelfOrParent (const char* name, size_t length) noexcept
 {
-    return (length == 1 || length == 2) && isDotsOnly (name, length);
-}
-
-bool isListable (const char* name, size_t length) noexcept
-{
-    return ! isDotsOnly (name, length) && textbytes::isWellFormedUtf8 (reinterpret_cast<const juce::uint8*> (name), length);
+    return (length == 1 || length == 2) && std::strspn (name, ".") == length;
 }
 
 //==============================================================================
@@ -418,7 +408,7 @@ private:
             if (++totals.names >= limits.names)
                 totals.endedEarly = true;
 
-            if (! isListable (name, length))
+            if (! folders::isListableName (name, length))
                 continue;
 
             const auto kind = kindOf (folder, name, length, type);
