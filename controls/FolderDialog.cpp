@@ -2,6 +2,7 @@
 
 #include "controls/PluginFonts.h"
 #include "services/FolderListing.h"
+#include "services/PresetFolderScan.h"
 
 #include <algorithm>
 #include <numeric>
@@ -25,18 +26,6 @@ constexpr size_t longestFileName = 255;   // bytes, as the file systems take the
 bool hasDisplay()
 {
     return juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() != nullptr;
-}
-
-/** Natural order for people, then case and bytes, so that equal-looking names keep one order. */
-bool comesBefore (const juce::String& a, const juce::String& b)
-{
-    if (const int c = a.compareNatural (b); c != 0)
-        return c < 0;
-
-    if (const int c = a.compareNatural (b, true); c != 0)
-        return c < 0;
-
-    return a.compare (b) < 0;
 }
 
 /** `text` cut at its start until it fits `width`, so the end of a long path stays visible. */
@@ -178,11 +167,17 @@ void FolderDialog::showFolder (const juce::File& folder)
         std::vector<int> order ((size_t) found.size());
         std::iota (order.begin(), order.end(), 0);
 
-        juce::StringArray names;
+        juce::StringArray names, keys;
         for (const auto& entry : found)
-            names.add (entry.getFileName());
+        {
+            const auto name = entry.getFileName();
+            names.add (name);
+            keys.add (presetscan::sortKeyOf (name));
+        }
 
-        std::sort (order.begin(), order.end(), [&names] (int a, int b) { return comesBefore (names[a], names[b]); });
+        // The preset menu's order. A stable sort stays within the list whatever hostile names
+        // make of the comparison.
+        std::stable_sort (order.begin(), order.end(), [&keys] (int a, int b) { return presetscan::comesFirst (keys[a], keys[b]); });
 
         for (const auto i : order)
         {
