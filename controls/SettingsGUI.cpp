@@ -2,6 +2,7 @@
 
 #include "controls/FolderDialog.h"
 
+#include "services/PluginFolders.h"
 #include "services/ProductNames.h"
 
 namespace orvanta
@@ -97,7 +98,7 @@ void pathSetting::openFolderDialog()
 {
     // Opening it again replaces the open one, which then gives no answer.
     folderDialog = std::make_unique<FolderDialogWindow> (chooserTitle,
-                                                         FolderDialog::forFolder (juce::File::getSpecialLocation (juce::File::userHomeDirectory)),
+                                                         FolderDialog::forFolder (folders::getHomeFolder()),
                                                          [this] (const juce::File& folder) { applyChosenFolder (folder); },
                                                          getTopLevelComponent());
 }
@@ -113,7 +114,7 @@ void pathSetting::applyChosenFolder (const juce::File& folder)
 
 juce::File pathSetting::chooseFolderWithNativeDialog()
 {
-    juce::FileChooser chooser (chooserTitle, juce::File::getSpecialLocation (juce::File::userHomeDirectory), {}, true, false);
+    juce::FileChooser chooser (chooserTitle, folders::getHomeFolder(), {}, true, false);
 
     if (chooser.browseForDirectory())
         return chooser.getResult();

@@ -36,20 +36,6 @@ namespace
         return juce::File::isAbsolutePath (value) ? value : juce::String();
     }
 
-    /** The user's home folder: $HOME, else the account's, passing over either when it is not
-        text or not an absolute path. */
-    juce::File homeFolder()
-    {
-        if (const auto home = textOf (std::getenv ("HOME")); home.has_value() && juce::File::isAbsolutePath (*home))
-            return juce::File (*home);
-
-        if (const auto* account = ::getpwuid (::getuid()))
-            if (const auto home = textOf (account->pw_dir); home.has_value() && juce::File::isAbsolutePath (*home))
-                return juce::File (*home);
-
-        return {};
-    }
-
     juce::String withoutTrailingSeparator (juce::String path)
     {
         while (path.length() > 1 && path.endsWithChar ('/'))
@@ -58,6 +44,18 @@ namespace
         return path;
     }
 } // namespace
+
+juce::File getHomeFolder()
+{
+    if (const auto home = textOf (std::getenv ("HOME")); home.has_value() && juce::File::isAbsolutePath (*home))
+        return juce::File (*home);
+
+    if (const auto* account = ::getpwuid (::getuid()))
+        if (const auto home = textOf (account->pw_dir); home.has_value() && juce::File::isAbsolutePath (*home))
+            return juce::File (*home);
+
+    return {};
+}
 
 juce::String getBaseFolderPath()
 {
@@ -68,7 +66,7 @@ juce::String getBaseFolderPath()
     if (const auto xdg = absolutePathFromVariable ("XDG_DATA_HOME"); xdg.isNotEmpty())
         return withoutTrailingSeparator (xdg);
 
-    return homeFolder().getChildFile (".local/share").getFullPathName();
+    return getHomeFolder().getChildFile (".local/share").getFullPathName();
    #else
     return juce::File::getSpecialLocation (juce::File::commonDocumentsDirectory).getFullPathName();
    #endif

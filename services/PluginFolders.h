@@ -13,6 +13,11 @@ inline constexpr const char* dataHomeVariable = "LUNAPORT_DATA_HOME";
     Other systems use the folder for documents shared by all users. */
 juce::String getBaseFolderPath();
 
+/** The user's home folder: $HOME, else the account's, passing over either when it is not
+    well-formed UTF-8 or not an absolute path (JUCE would take such bytes in as characters they
+    do not hold); File() when neither serves. */
+juce::File getHomeFolder();
+
 /** The folder or file a stored path names, or File() when the path is empty or relative: a
     path from a settings file is never resolved against the working directory. */
 juce::File fileFromPath (const juce::String& path);
