@@ -4,6 +4,7 @@
 #include "services/PresetFolderScan.h"
 #include "support/MalformedFileNames.h"
 #include "support/PresetTrees.h"
+#include "support/SpecialFiles.h"
 #include "support/TimeLimit.h"
 
 #include <filesystem>
@@ -11,9 +12,7 @@
 #include <numeric>
 #include <random>
 #include <sys/inotify.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 using namespace controltest;
@@ -582,28 +581,18 @@ TEST_F (PresetMenuTest, OnlyRegularFilesArePresetsAndNoneIsOpened)
     add ("Real/plain.ORP");
     const auto bytes = [this] (const char* name) { return root.getChildFile (name).getFullPathName().toStdString(); };
 
-    ASSERT_EQ (::mkfifo (bytes ("x.orp").c_str(), 0644), 0);
-    ASSERT_EQ (::symlink (bytes ("missing.orp").c_str(), bytes ("y.orp").c_str()), 0);
-    ASSERT_EQ (::symlink (bytes ("x.orp").c_str(), bytes ("f.orp").c_str()), 0);
+    using testsupport::SpecialEntry;
+    using testsupport::SpecialKind;
+    const SpecialEntry fifo (root.getChildFile ("x.orp"), SpecialKind::fifo);
+    const SpecialEntry brokenLink (root.getChildFile ("y.orp"), SpecialKind::brokenLink);
+    const SpecialEntry linkToFifo (root.getChildFile ("f.orp"), SpecialKind::linkToFifo);
+    const SpecialEntry socketFile (root.getChildFile ("s.orp"), SpecialKind::socket);   // JUCE could not delete it
+
+    for (const auto* entry : { &fifo, &brokenLink, &linkToFifo, &socketFile })
+        ASSERT_TRUE (entry->made) << entry->file.getFileName();
+
     ASSERT_EQ (::symlink (bytes ("loop.orp").c_str(), bytes ("loop.orp").c_str()), 0);
     ASSERT_EQ (::symlink (bytes ("Real/real.orp").c_str(), bytes ("z.orp").c_str()), 0);
-
-    // A socket file, removed here: JUCE takes it for a folder and would not delete it.
-    struct SocketFile
-    {
-        int fd = ::socket (AF_UNIX, SOCK_STREAM, 0);
-        std::string path;
-        ~SocketFile() { ::close (fd); ::unlink (path.c_str()); }
-    } socketFile;
-
-    ASSERT_GE (socketFile.fd, 0);
-    sockaddr_un address {};
-    address.sun_family = AF_UNIX;
-    const auto socketPath = bytes ("s.orp");
-    ASSERT_LT (socketPath.size(), sizeof (address.sun_path));
-    std::copy (socketPath.begin(), socketPath.end(), address.sun_path);
-    ASSERT_EQ (::bind (socketFile.fd, reinterpret_cast<const sockaddr*> (&address), sizeof (address)), 0);
-    socketFile.path = socketPath;
 
     // Every file opened in the two folders while the menu scans them.
     const int watch = ::inotify_init1 (IN_NONBLOCK | IN_CLOEXEC);

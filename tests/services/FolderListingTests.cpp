@@ -7,6 +7,8 @@
 #include "support/SpecialFiles.h"
 
 #include <filesystem>
+#include <memory>
+#include <vector>
 
 using namespace servicetests;
 using orvanta::folders::EntryKind;
@@ -102,6 +104,13 @@ TEST (FolderListing, EntriesComeInTheSystemsOrderAndFoldersAreFoldersOnly)
     TemporaryFolder temp;
     RawNamedEntries raw;
     const auto root = pathBytes (temp.get());
+    std::vector<std::unique_ptr<testsupport::SpecialEntry>> specials;   // removed before the folder
+
+    const auto special = [&] (const std::string& name, testsupport::SpecialKind kind)
+    {
+        specials.push_back (std::make_unique<testsupport::SpecialEntry> (temp.get().getChildFile (name), kind));
+        return specials.back()->made;
+    };
 
     for (const auto& c : cases)
     {
@@ -114,8 +123,8 @@ TEST (FolderListing, EntriesComeInTheSystemsOrderAndFoldersAreFoldersOnly)
             case linkToBank:   std::filesystem::create_directory_symlink (root + "/Bank", root + "/" + c.name, error); break;
             case linkToPreset: std::filesystem::create_symlink (root + "/Preset.orp", root + "/" + c.name, error); break;
             case danglingLink: std::filesystem::create_symlink (root + "/missing.orp", root + "/" + c.name, error); break;
-            case socket:       ASSERT_TRUE (testsupport::makeSpecialEntry (temp.get().getChildFile (c.name), testsupport::SpecialKind::socket)); break;
-            case fifo:         ASSERT_TRUE (testsupport::makeSpecialEntry (temp.get().getChildFile (c.name), testsupport::SpecialKind::fifo)); break;
+            case socket:       ASSERT_TRUE (special (c.name, testsupport::SpecialKind::socket)); break;
+            case fifo:         ASSERT_TRUE (special (c.name, testsupport::SpecialKind::fifo)); break;
         }
 
         ASSERT_FALSE (error) << c.name << ": " << error.message();

@@ -18,8 +18,7 @@
 // for a writer that never comes.
 
 using namespace servicetests;
-using testsupport::makeSpecialEntry;
-using testsupport::removeSpecialEntry;
+using testsupport::SpecialEntry;
 using testsupport::specialKinds;
 
 namespace
@@ -34,14 +33,12 @@ TEST (NonRegularFiles, OnlyRegularFilesAreReadAndNothingBlocks)
     for (const auto& [kind, name] : specialKinds())
     {
         SCOPED_TRACE (name);
-        const auto at = folder.get().getChildFile ("document.xml");
-        ASSERT_TRUE (makeSpecialEntry (at, kind));
+        const SpecialEntry at (folder.get().getChildFile ("document.xml"), kind);
+        ASSERT_TRUE (at.made);
 
         std::optional<std::string> text;
-        testsupport::finishWithin (limit, name, [&] { text = orvanta::xmlfiles::readTextFile (at); });
+        testsupport::finishWithin (limit, name, [&] { text = orvanta::xmlfiles::readTextFile (at.file); });
         EXPECT_FALSE (text.has_value());
-
-        removeSpecialEntry (at);
     }
 
     // A link to a regular file is followed.
@@ -62,7 +59,8 @@ TEST (NonRegularFiles, AnInitPresetOfAnotherKindIsPassedOverAndTheInstanceStarts
         TemporaryBaseFolder base;
         const auto factory = base.presetsFolder().getChildFile ("Factory");
         ASSERT_TRUE (factory.createDirectory());
-        ASSERT_TRUE (makeSpecialEntry (factory.getChildFile ("00 - INIT.orp"), kind));
+        const SpecialEntry init (factory.getChildFile ("00 - INIT.orp"), kind);
+        ASSERT_TRUE (init.made);
 
         EXPECT_EQ (orvanta::initpreset::findInitPresetFile (base.presetsFolder().getFullPathName()), juce::File());
 
@@ -81,7 +79,8 @@ TEST (NonRegularFiles, ASettingsFileOfAnotherKindCountsAsMissing)
         SCOPED_TRACE (name);
         TemporaryBaseFolder base;
         ASSERT_TRUE (base.settingsFolder().createDirectory());
-        ASSERT_TRUE (makeSpecialEntry (base.settingsFile(), kind));
+        const SpecialEntry entry (base.settingsFile(), kind);
+        ASSERT_TRUE (entry.made);
 
         PluginSettings settings;
         testsupport::finishWithin (limit, name, [&] { loadPluginSettings (settings); });
@@ -103,7 +102,8 @@ TEST (NonRegularFiles, ANewsfeedStoreOfAnotherKindCountsAsMissing)
         SCOPED_TRACE (name);
         TemporaryFolder folder;
         const auto file = folder.get().getChildFile ("newsfeed.xml");
-        ASSERT_TRUE (makeSpecialEntry (file, kind));
+        const SpecialEntry entry (file, kind);
+        ASSERT_TRUE (entry.made);
 
         orvanta::TQ_NewsfeedProcessor store;
         store.newsfeedFile = file.getFullPathName();

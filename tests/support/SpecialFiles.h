@@ -100,4 +100,24 @@ inline void removeSpecialEntry (const juce::File& at)
     if (::unlink (path.c_str()) != 0)
         ::rmdir (path.c_str());
 }
+
+/** makeSpecialEntry for the lifetime of the object: whatever stands under the name is removed
+    again, before the folder holding it goes (JUCE takes a socket for a folder and cannot
+    delete it, so the folder would stay behind). */
+class SpecialEntry
+{
+public:
+    SpecialEntry (const juce::File& at, SpecialKind kind)
+        : file (at), made (makeSpecialEntry (at, kind))
+    {
+    }
+
+    ~SpecialEntry() { removeSpecialEntry (file); }
+
+    SpecialEntry (const SpecialEntry&) = delete;
+    SpecialEntry& operator= (const SpecialEntry&) = delete;
+
+    const juce::File file;
+    const bool made;
+};
 } // namespace testsupport
