@@ -71,22 +71,14 @@ juce::File TQ_Lunaport_Window::designatedPresetFile() const
 
 int TQ_Lunaport_Window::presetEntryNamed (const juce::String& name) const
 {
-    for (int i = 0; i < presetMenu.presetPaths.size(); ++i)
-        if (presetMenu.getPresetName (i) == name)
-            return i;
-
-    return orvanta::TQ_PresetMenu::noEntry;
+    const auto i = presetMenu.presetNames.indexOf (name);
+    return i >= 0 ? i : orvanta::TQ_PresetMenu::noEntry;
 }
 
 int TQ_Lunaport_Window::presetEntryOfFile (const juce::File& file) const
 {
-    const auto path = file.getFullPathName();
-
-    for (int i = 0; i < presetMenu.presetPaths.size(); ++i)
-        if (presetMenu.presetPaths[i] == path)
-            return i;
-
-    return orvanta::TQ_PresetMenu::noEntry;
+    const auto i = presetMenu.presetPaths.indexOf (file.getFullPathName());
+    return i >= 0 ? i : orvanta::TQ_PresetMenu::noEntry;
 }
 
 void TQ_Lunaport_Window::showPlayingPreset (int index, const juce::String& name)
