@@ -73,15 +73,15 @@ void setUpColours (pluginLookAndFeel& lookAndFeel)
 std::unique_ptr<FolderDialog> FolderDialog::forFolder (const juce::File& startFolder)
 {
     const juce::File root ("/");
-    return std::unique_ptr<FolderDialog> (new FolderDialog (root, startFolder.isDirectory() ? startFolder : root, {}));
+    return std::unique_ptr<FolderDialog> (new FolderDialog (root, folders::isFolder (startFolder) ? startFolder : root, {}));
 }
 
 std::unique_ptr<FolderDialog> FolderDialog::forSaving (const juce::File& topFolder, const juce::File& startLocation,
                                                        const juce::String& extension)
 {
-    const bool startIsFolder = startLocation.isDirectory();
+    const bool startIsFolder = folders::isFolder (startLocation);
     const auto startFolder = startIsFolder ? startLocation : startLocation.getParentDirectory();
-    const bool inside = topFolder != juce::File() && startFolder.isDirectory()
+    const bool inside = topFolder != juce::File() && folders::isFolder (startFolder)
                         && (startFolder == topFolder || startFolder.isAChildOf (topFolder));
 
     std::unique_ptr<FolderDialog> dialog (new FolderDialog (topFolder, inside ? startFolder : topFolder, extension));
@@ -141,16 +141,16 @@ FolderDialog::~FolderDialog()
 
 juce::String FolderDialog::fileNameFor (const juce::String& typedName, const juce::String& fileExtension)
 {
-    auto base = typedName;
-
-    if (fileExtension.isNotEmpty() && base.endsWithIgnoreCase (fileExtension))
-        base = base.dropLastCharacters (fileExtension.length());
+    // An extension typed in any letter case is kept as typed, so that the name is the one of
+    // a file that may be there already (and is asked about before it is replaced).
+    const bool typedExtension = fileExtension.isNotEmpty() && typedName.endsWithIgnoreCase (fileExtension);
+    const auto base = typedExtension ? typedName.dropLastCharacters (fileExtension.length()) : typedName;
 
     // The name stays one entry of the folder chosen: no separator, nothing that means a folder.
     if (base.isEmpty() || base == "." || base == ".." || base.containsChar ('/'))
         return {};
 
-    const auto name = base + fileExtension;
+    const auto name = typedExtension ? typedName : base + fileExtension;
     return name.getNumBytesAsUTF8() <= longestFileName ? name : juce::String();
 }
 
@@ -208,15 +208,25 @@ void FolderDialog::goUp()
 
 juce::File FolderDialog::getChoice() const
 {
+    return findChoice().file;
+}
+
+juce::String FolderDialog::getProblem() const
+{
+    return findChoice().problem;
+}
+
+FolderDialog::Choice FolderDialog::findChoice() const
+{
     // A folder: the one selected in the list, else the one shown.
     if (! savesFile())
     {
         const int row = folderList.getSelectedRow();
-        return juce::isPositiveAndBelow (row, listedFolders.size()) ? listedFolders[row] : currentFolder;
+        return { juce::isPositiveAndBelow (row, listedFolders.size()) ? listedFolders[row] : currentFolder, {} };
     }
 
-    if (! currentFolder.isDirectory())   // no presets folder (yet), or it has gone meanwhile
-        return {};
+    if (! folders::isFolder (currentFolder))   // no presets folder (yet), or it has gone meanwhile
+        return { {}, "This folder no longer exists." };
 
     const auto name = fileNameFor (nameEditor.getText(), extension);
 
@@ -225,13 +235,19 @@ juce::File FolderDialog::getChoice() const
 
     // Joined as the lister joins names: the name is one entry, never read as a path.
     const auto file = juce::File::createFileWithoutCheckingPath (juce::File::addTrailingSeparator (currentFolder.getFullPathName()) + name);
-    return file.isDirectory() ? juce::File() : file;
+
+    if (folders::isFolder (file))
+        return { {}, "A folder named " + name + " is here." };
+
+    return { file, {} };
 }
 
 void FolderDialog::updateControls()
 {
     upButton.setEnabled (currentFolder != topFolder && currentFolder.getParentDirectory() != currentFolder);
-    confirmButton.setEnabled (getChoice() != juce::File());
+    const auto choice = findChoice();
+    problem = choice.problem;
+    confirmButton.setEnabled (choice.file != juce::File());
     confirmButton.setButtonText (question.isNotEmpty() ? "Replace" : savesFile() ? "Save" : "Choose");
     repaint();
 }
@@ -240,8 +256,15 @@ void FolderDialog::confirm()
 {
     const auto choice = getChoice();
 
-    if (finished || choice == juce::File())
+    if (finished)
         return;
+
+    // The folder may have changed since the name was typed: then say why nothing happens.
+    if (choice == juce::File())
+    {
+        updateControls();
+        return;
+    }
 
     // As the system's save dialogs do: an existing file is replaced only when confirmed twice.
     if (savesFile() && choice.exists() && choice != questionFile)
@@ -293,10 +316,10 @@ void FolderDialog::paint (juce::Graphics& g)
         g.drawText ("Name:", margin, nameEditor.getY(), nameEditor.getX() - margin, nameRowHeight, juce::Justification::centredLeft, false);
     }
 
-    if (question.isNotEmpty())
+    if (const auto& line = question.isNotEmpty() ? question : problem; line.isNotEmpty())
     {
         g.setFont (fonts::regular (15.0f));
-        g.drawFittedText (question, margin, confirmButton.getY() - 8 - questionHeight, getWidth() - 2 * margin, questionHeight,
+        g.drawFittedText (line, margin, confirmButton.getY() - 8 - questionHeight, getWidth() - 2 * margin, questionHeight,
                           juce::Justification::centred, 1, 0.7f);
     }
 }

@@ -17,7 +17,8 @@ namespace orvanta
     click or Return goes into one) and "Up", which goes back towards the top folder and never
     above it. Saving adds a name field: the name may not leave the folder ("/", ".", ".." and
     an empty name are refused), the file extension is added when missing, and an existing
-    file is replaced only after the dialog has asked. The answer is given once, through
+    file is replaced only after the dialog has asked; where a name cannot be saved (a folder
+    of that name, the folder shown gone meanwhile), Save stays disabled and the dialog says why. The answer is given once, through
     `onFinished`: the chosen folder or file, or File() when the user cancels. */
 class FolderDialog : public juce::Component,
                      private juce::ListBoxModel,
@@ -41,8 +42,8 @@ public:
 
     ~FolderDialog() override;
 
-    /** The file name a typed name gives, `extension` added unless it is there already;
-        empty when the name is refused. */
+    /** The file name a typed name gives, `extension` added unless it is there already (in
+        any letter case, then kept as typed); empty when the name is refused. */
     static juce::String fileNameFor (const juce::String& typedName, const juce::String& extension);
 
     juce::File getCurrentFolder() const { return currentFolder; }
@@ -63,6 +64,10 @@ public:
     /** The question shown before an existing file is replaced; empty while none is shown. */
     juce::String getQuestion() const { return question; }
 
+    /** Why the name cannot be saved here now (a folder of that name, the folder shown gone),
+        shown where the question is; empty when nothing stands in the way. */
+    juce::String getProblem() const;
+
     /** Confirm and Cancel as their buttons do them. */
     void confirm();
     void cancel();
@@ -82,6 +87,13 @@ public:
 private:
     FolderDialog (const juce::File& top, const juce::File& start, const juce::String& extension);
 
+    struct Choice
+    {
+        juce::File file;        // File() while nothing can be confirmed
+        juce::String problem;   // why, where the user should be told
+    };
+
+    Choice findChoice() const;
     bool savesFile() const { return extension.isNotEmpty(); }
     void showFolder (const juce::File& folder);
     void updateControls();
@@ -105,6 +117,7 @@ private:
     juce::StringArray listedNames;
     juce::String question;
     juce::File questionFile;
+    juce::String problem;   // as last shown
     bool finished = false;
     pluginLookAndFeel lookAndFeel;
 

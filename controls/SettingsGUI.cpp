@@ -209,6 +209,8 @@ void SettingsGUI::buttonClicked (juce::Button* button)
 
 void SettingsGUI::save()
 {
+    const auto before = settings;
+
     settings.settingsPath = settingsRow.path;
     settings.presetsPath = presetsRow.path;
     settings.samplesPath = samplesRow.path;
@@ -218,13 +220,28 @@ void SettingsGUI::save()
     settings.usingLegacyParameters = legacyToggle.getToggleState();
     settings.guiSizeSaved = guiSizeToggle.getToggleState();
 
-    savePluginSettings (settings);
-    hideDialog();
+    if (! savePluginSettings (settings))
+    {
+        // What the instance uses stays what the file holds, so nothing claims a change that
+        // the next start would not see.
+        const auto file = settings.getSettingsFile();
+        settings = before;
+        showNotice ("The settings were not saved: "
+                    + (file == juce::File() ? juce::String ("there is no settings folder") : file.getFullPathName() + " could not be written")
+                    + ".");
+        return;
+    }
 
+    hideDialog();
+    showNotice (restartNotice);
+}
+
+void SettingsGUI::showNotice (const juce::String& text)
+{
     if (noticePresenter != nullptr)
-        noticePresenter (product::displayName, restartNotice);
+        noticePresenter (product::displayName, text);
     else
-        juce::NativeMessageBox::showMessageBoxAsync (juce::MessageBoxIconType::NoIcon, product::displayName, restartNotice);
+        juce::NativeMessageBox::showMessageBoxAsync (juce::MessageBoxIconType::NoIcon, product::displayName, text);
 }
 
 void SettingsGUI::hideDialog()

@@ -61,8 +61,10 @@ private:
     options "Disable Newsfeed" and "Save GUI Size", and Save / Cancel. Only the presets row
     and those two options are shown; the other rows and "Use Legacy Parameters" exist hidden
     and carry their values through a save unchanged. Save writes the settings record to the
-    settings file, hides the dialog and asks the user to restart the host; Cancel only hides
-    the dialog (what the rows and toggles show stays, and a later Save writes it). */
+    settings file, hides the dialog and asks the user to restart the host; when the file cannot
+    be written, the record keeps what the file holds, the dialog stays open with the user's
+    choices and the user is told the settings were not saved. Cancel only hides the dialog
+    (what the rows and toggles show stays, and a later Save writes it). */
 class SettingsGUI : public juce::Component,
                     public juce::Button::Listener
 {
@@ -102,13 +104,14 @@ public:
     juce::ToggleButton guiSizeToggle;
     juce::ToggleButton legacyToggle;
 
-    /** A seam for tests, empty in the product: when set, it receives the restart notice
+    /** A seam for tests, empty in the product: when set, it receives the notice after Save
         (title, text) in place of the message box. */
     std::function<void (const juce::String& title, const juce::String& text)> noticePresenter;
 
 private:
     void save();
     void hideDialog();
+    void showNotice (const juce::String& text);
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SettingsGUI)
 };

@@ -72,12 +72,20 @@ bool TQ_PresetMenu::keyPressed (const juce::KeyPress&)
 
 void TQ_PresetMenu::refreshPresetList (const juce::File& folder)
 {
-    presetPaths.clearQuick();
-    presetNames.clearQuick();
     presetsFolder = folder;
 
     juce::PopupMenu discarded;
-    scanPresetFolder (discarded, presetsFolder);
+    scanAll (discarded);
+}
+
+void TQ_PresetMenu::scanAll (juce::PopupMenu& menu)
+{
+    // The lists are what is there now: an entry of a preset removed from outside must never
+    // stay behind for previous, next, delete or reset to act on.
+    presetPaths.clearQuick();
+    presetNames.clearQuick();
+    itemCounter = 0;
+    scanPresetFolder (menu, presetsFolder);
 }
 
 void TQ_PresetMenu::scanPresetFolder (juce::PopupMenu& menu, juce::File folder)
@@ -116,8 +124,7 @@ juce::PopupMenu TQ_PresetMenu::createPresetPopup()
     juce::PopupMenu menu;
     menu.setLookAndFeel (&getLookAndFeel());
 
-    itemCounter = 0;
-    scanPresetFolder (menu, presetsFolder);
+    scanAll (menu);
 
     menu.addSeparator();
     menu.addItem (openFolderItemId, "Open presets folder", true, false);
@@ -155,7 +162,15 @@ void TQ_PresetMenu::presetMenuResult (int result, TQ_PresetMenu* menuBox)
 
 void TQ_PresetMenu::setPresetModified (bool isModified)
 {
-    setText (getPresetName (presetIndex) + (isModified ? "*" : ""), juce::sendNotificationAsync);
+    const auto name = presetIndex == noEntry ? unlistedName : getPresetName (presetIndex);
+    setText (name + (isModified ? "*" : ""), juce::sendNotificationAsync);
+}
+
+void TQ_PresetMenu::showUnlisted (const juce::String& name)
+{
+    presetIndex = noEntry;
+    unlistedName = name;
+    setText (name, juce::dontSendNotification);
 }
 
 juce::String TQ_PresetMenu::getPresetName (int index) const

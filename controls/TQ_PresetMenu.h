@@ -13,8 +13,10 @@ namespace orvanta
     well-formed UTF-8 are left out; the scan ends early, silently, at limits no real library
     reaches.
 
-    It keeps the full paths and the names of all preset files in menu order; item id k is
-    entry k - 1 of both lists. The window reads `presetPaths`, `presetNames` and
+    It keeps the full paths and the names of all preset files in menu order, as the last
+    scan (every opening of the popup, every refresh) found them; item id k is entry k - 1 of
+    both lists. A preset that is in no entry (saved elsewhere, restored with a project) is
+    shown by its name with `presetIndex` at noEntry. The window reads `presetPaths`, `presetNames` and
     `presetIndex`, writes `presetIndex`, and learns of a choice through the box's
     asynchronous text-change notification (comboBoxChanged). The box holds no items. */
 class TQ_PresetMenu : public juce::ComboBox
@@ -24,18 +26,25 @@ public:
     static constexpr int openFolderItemId = -1;
     static constexpr int standardItemHeight = 40;
 
+    /** `presetIndex` while the shown preset is in no entry of the lists. */
+    static constexpr int noEntry = -1;
+
     TQ_PresetMenu() = default;
     ~TQ_PresetMenu() override;
 
     bool keyPressed (const juce::KeyPress&) override;
     void showPopup() override;
 
-    /** Empties both lists, takes `folder` as the root of the tree and scans it again. */
+    /** Takes `folder` as the root of the tree and scans it again into both lists. */
     void refreshPresetList (const juce::File& folder);
 
-    /** Shows entry `presetIndex` of the names, followed by "*" when `isModified`
-        (asynchronous change notification). */
+    /** Shows entry `presetIndex` of the names (the unlisted preset's name for noEntry),
+        followed by "*" when `isModified` (asynchronous change notification). */
     void setPresetModified (bool isModified);
+
+    /** Shows a preset that is in no entry of the lists: `presetIndex` becomes noEntry and
+        the box shows `name` (no notification, so nothing is loaded). */
+    void showUnlisted (const juce::String& name);
 
     /** Fills `menu` from `folder` (depth first, natural order) and records every preset file
         in the lists at the running index `itemCounter`. */
@@ -75,7 +84,12 @@ public:
     juce::StringArray presetNames;
     juce::int32 maxColumns = 1;
 
+    /** The name shown while `presetIndex` is noEntry. */
+    juce::String unlistedName;
+
 private:
+    /** The whole tree into `menu`, the lists replaced by what it holds. */
+    void scanAll (juce::PopupMenu& menu);
     void recordPreset (const juce::String& name, const juce::String& path);
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TQ_PresetMenu)

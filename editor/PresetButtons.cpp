@@ -3,6 +3,7 @@
 #include "editor/ResetBoxText.h"
 #include "services/InitPreset.h"
 #include "services/PluginFolders.h"
+#include "services/ProductNames.h"
 #include "services/XmlFiles.h"
 
 // The header's preset actions (previous, next, save, delete, randomize, reset, HQ) and the
@@ -18,7 +19,10 @@ void TQ_Lunaport_Window::buttonClicked (juce::Button* button)
 
     if (button == presetButtons[wc::delButton].get())
     {
-        deletePreset (designatedPresetFile());
+        // A preset in no entry of the menu has no file to delete.
+        if (const auto file = designatedPresetFile(); file != juce::File())
+            deletePreset (file);
+
         return;
     }
 
@@ -67,11 +71,49 @@ juce::File TQ_Lunaport_Window::designatedPresetFile() const
 
 int TQ_Lunaport_Window::presetEntryNamed (const juce::String& name) const
 {
-    for (int i = 0; i < presetMenu.presetPaths.size(); ++i)
-        if (presetMenu.getPresetName (i) == name)
-            return i;
+    const auto i = presetMenu.presetNames.indexOf (name);
+    return i >= 0 ? i : orvanta::TQ_PresetMenu::noEntry;
+}
 
-    return 1;
+int TQ_Lunaport_Window::presetEntryOfFile (const juce::File& file) const
+{
+    const auto i = presetMenu.presetPaths.indexOf (file.getFullPathName());
+    return i >= 0 ? i : orvanta::TQ_PresetMenu::noEntry;
+}
+
+void TQ_Lunaport_Window::showPlayingPreset (int index, const juce::String& name)
+{
+    // The sound already is this preset's: the entry becomes the loaded one before the menu
+    // says so, so the menu's notification loads nothing over it.
+    if (juce::isPositiveAndBelow (index, presetMenu.presetPaths.size()))
+    {
+        processor.currentPresetIndex = (float) index;
+        presetMenu.selectPreset (index);
+    }
+    else
+    {
+        processor.currentPresetIndex = (float) orvanta::TQ_PresetMenu::noEntry;
+        presetMenu.showUnlisted (name);
+    }
+}
+
+void TQ_Lunaport_Window::showLoadedPresetAgain()
+{
+    const auto loaded = (int) processor.currentPresetIndex;
+
+    if (juce::isPositiveAndBelow (loaded, presetMenu.presetPaths.size()))
+        presetMenu.presetIndex = loaded;
+    else
+        showPlayingPreset (orvanta::TQ_PresetMenu::noEntry,
+                           loaded == orvanta::TQ_PresetMenu::noEntry ? presetMenu.unlistedName : processor.getPresetName());
+
+    presetMenu.setPresetModified (processor.pluginSettings->presetModified);
+}
+
+void TQ_Lunaport_Window::tellPresetNotLoaded (const juce::File& file)
+{
+    dialogs->showWarning ("Load Preset", file.getFullPathName() + " could not be loaded: it is missing, unreadable or no preset of "
+                                             + juce::String (orvanta::product::displayName) + ". The sound is unchanged.");
 }
 
 void TQ_Lunaport_Window::rescanPresetFolder()
@@ -140,21 +182,30 @@ void TQ_Lunaport_Window::savePresetAs (const juce::File& chosen)
 void TQ_Lunaport_Window::writePresetFile (juce::File file)
 {
     auto& settings = *processor.pluginSettings;
-
-    settings.lastPresetSaveFile = file;
-    processor.setPresetName (file.getFileNameWithoutExtension());
+    const auto name = file.getFileNameWithoutExtension();
 
     juce::XmlElement element (LunaportAudioProcessor::presetTag);
     processor.isSavingPreset.store (true);
     processor.fillStateXml (element);
     processor.isSavingPreset.store (false);
+    element.setAttribute ("presetName", name);
 
-    orvanta::xmlfiles::writeDocument (element, file);
+    // A file that was not written changes nothing: the sound, its name, the mark, the menu
+    // and where the next Save starts stay as they were.
+    if (! orvanta::xmlfiles::writeDocument (element, file))
+    {
+        dialogs->showWarning ("Save Preset", file.getFullPathName() + " could not be written. The preset was not saved.");
+        return;
+    }
 
+    settings.lastPresetSaveFile = file;
+    processor.setPresetName (name);
     settings.presetModified = false;
     rescanPresetFolder();
 
-    selectPresetEntry (presetEntryNamed (processor.getPresetName()));
+    // The entry of the file just written, never another of the same name; none when it lies
+    // outside the presets folder.
+    showPlayingPreset (presetEntryOfFile (file), name);
 }
 
 //==============================================================================
@@ -172,8 +223,14 @@ void TQ_Lunaport_Window::deletePreset (juce::File file)
                           "Do you want to permanently delete " + file.getFileNameWithoutExtension() + "?",
                           [safeThis, file] (bool confirmed)
                           {
-                              if (safeThis == nullptr || ! confirmed || ! file.deleteFile())
+                              if (safeThis == nullptr || ! confirmed)
                                   return;
+
+                              if (! file.deleteFile())
+                              {
+                                  safeThis->dialogs->showWarning ("Delete preset", file.getFullPathName() + " could not be deleted. The preset was not deleted.");
+                                  return;
+                              }
 
                               safeThis->rescanPresetFolder();
 
@@ -205,8 +262,13 @@ void TQ_Lunaport_Window::randomizeParameters()
 void TQ_Lunaport_Window::resetPreset()
 {
     // The file is the one designated when the user asked: the box does not block the
-    // window, so the menu may designate another entry by the time it is answered.
+    // window, so the menu may designate another entry by the time it is answered. A preset
+    // in no entry of the menu has no file to go back to.
     const auto file = designatedPresetFile();
+
+    if (file == juce::File())
+        return;
+
     juce::Component::SafePointer<TQ_Lunaport_Window> safeThis (this);
 
     dialogs->askOkCancel (orvanta::resetbox::unscramble (orvanta::resetbox::title),
@@ -216,8 +278,12 @@ void TQ_Lunaport_Window::resetPreset()
                               if (safeThis == nullptr || ! confirmed)
                                   return;
 
-                              if (file != juce::File())
-                                  safeThis->processor.loadPresetFile (file);
+                              // Only a file that loaded leaves the sound as saved.
+                              if (! safeThis->processor.loadPresetFile (file))
+                              {
+                                  safeThis->tellPresetNotLoaded (file);
+                                  return;
+                              }
 
                               safeThis->markPresetModified (false);
                           });

@@ -150,8 +150,22 @@ private:
         the list or the path is not absolute. */
     juce::File designatedPresetFile() const;
 
-    /** The first entry whose name is `name`, or entry 1 when no entry has it. */
+    /** The first entry whose name is `name`, or noEntry when no entry has it. */
     int presetEntryNamed (const juce::String& name) const;
+
+    /** The entry whose path is the file's, or noEntry. */
+    int presetEntryOfFile (const juce::File& file) const;
+
+    /** Makes the menu show the preset that plays now, without loading anything: entry
+        `index` when there is one, else `name` with no entry. */
+    void showPlayingPreset (int index, const juce::String& name);
+
+    /** After a choice that loaded nothing: the menu shows the loaded preset again, with
+        the modified mark as it was. */
+    void showLoadedPresetAgain();
+
+    /** Tells the user that a preset file was not loaded. */
+    void tellPresetNotLoaded (const juce::File& file);
 
     /** Scans the presets folder of the settings again into the preset menu's lists. */
     void rescanPresetFolder();

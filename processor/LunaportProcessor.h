@@ -68,7 +68,9 @@ public:
 
     void fillStateXml (juce::XmlElement& element);
     void restoreStateFromXml (const juce::XmlElement& element, DocumentSource source = DocumentSource::presetFile);
-    void loadPresetFile (const juce::File& file);
+    /** Applies a preset file; false, with nothing changed, when it is missing, no regular
+        file, unreadable or no preset document. */
+    bool loadPresetFile (const juce::File& file);
     int getVersionComponent (int which) const;
 
     /** The current preset name. Written and read on the message thread and by the host's

@@ -141,11 +141,15 @@ void LunaportAudioProcessor::restoreStateFromXml (const juce::XmlElement& elemen
     }
 }
 
-void LunaportAudioProcessor::loadPresetFile (const juce::File& file)
+bool LunaportAudioProcessor::loadPresetFile (const juce::File& file)
 {
-    if (const auto document = orvanta::xmlfiles::parseFile (file))
-        if (document->getTagName().equalsIgnoreCase (presetTag))
-            restoreStateFromXml (*stateElementOf (*document, getParameters()));
+    const auto document = orvanta::xmlfiles::parseFile (file);
+
+    if (document == nullptr || ! document->getTagName().equalsIgnoreCase (presetTag))
+        return false;
+
+    restoreStateFromXml (*stateElementOf (*document, getParameters()));
+    return true;
 }
 
 void LunaportAudioProcessor::getStateInformation (juce::MemoryBlock& destData)

@@ -17,13 +17,17 @@ struct FolderCloser
     void operator() (DIR* dir) const { ::closedir (dir); }
 };
 
-/** A folder, links followed. (JUCE's File::isDirectory tests a mode bit that sockets share.) */
-bool isFolder (const juce::String& path)
+bool isFolderPath (const juce::String& path)
 {
     struct stat info {};
-    return ::stat (path.toRawUTF8(), &info) == 0 && S_ISDIR (info.st_mode);
+    return path.isNotEmpty() && ::stat (path.toRawUTF8(), &info) == 0 && S_ISDIR (info.st_mode);
 }
 } // namespace
+
+bool isFolder (const juce::File& folder)
+{
+    return isFolderPath (folder.getFullPathName());
+}
 
 bool isListableName (const char* name, size_t length) noexcept
 {
@@ -58,7 +62,7 @@ juce::Array<juce::File> listFolder (const juce::File& folder, EntryKind kind)
         // name such as "~x" must not be read as a path of its own).
         const auto child = juce::File::createFileWithoutCheckingPath (parentPath + juce::String::fromUTF8 (name, (int) length));
 
-        if (kind != EntryKind::filesAndFolders && isFolder (child.getFullPathName()) != (kind == EntryKind::folders))
+        if (kind != EntryKind::filesAndFolders && isFolderPath (child.getFullPathName()) != (kind == EntryKind::folders))
             continue;
 
         entries.add (child);

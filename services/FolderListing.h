@@ -16,6 +16,10 @@ enum class EntryKind
     filesAndFolders
 };
 
+/** True when `folder` is a folder, links followed. (JUCE's File::isDirectory tests a mode bit
+    that sockets share, so it takes a socket for a folder.) */
+bool isFolder (const juce::File& folder);
+
 /** Whether a listing shows an entry of this name (its bytes as the system gives them): only a
     name that is well-formed UTF-8 and not made of dots only ("." and ".."). */
 bool isListableName (const char* name, size_t length) noexcept;

@@ -210,12 +210,12 @@ void loadPluginSettings (PluginSettings& settings)
     chooseSaveDialogStart (settings);
 }
 
-void savePluginSettings (PluginSettings& settings)
+bool savePluginSettings (PluginSettings& settings)
 {
     const auto file = settings.getSettingsFile();
 
     if (file == juce::File())
-        return;
+        return false;
 
     // Written through the product's own element tree: another tool may have put any number of
     // custom values into the file, and JUCE's tree takes time quadratic in their number.
@@ -263,5 +263,5 @@ void savePluginSettings (PluginSettings& settings)
         root.children.push_back (std::move (custom));
     }
 
-    xmlfiles::writeDocument (root, file, settingsfile::maxFileBytes);
+    return xmlfiles::writeDocument (root, file, settingsfile::maxFileBytes);
 }

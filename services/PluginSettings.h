@@ -64,5 +64,7 @@ inline constexpr juce::int64 maxFileBytes = 8 * 1024 * 1024;
     A file that exists but cannot be read as a settings document is left as it is. */
 void loadPluginSettings (PluginSettings& settings);
 
-/** Writes the record to the settings file (errors are not reported). */
-void savePluginSettings (PluginSettings& settings);
+/** Writes the record to the settings file; false when it was not written (no settings
+    folder, a rewrite too large to read back, a failed write), the file in place then
+    unchanged. */
+bool savePluginSettings (PluginSettings& settings);

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 
 namespace orvanta::regularfiles
 {
@@ -87,5 +88,83 @@ std::optional<std::string> readRegularFile (const juce::File& file, juce::int64 
 
     bytes.resize (filled);
     return bytes;
+}
+
+namespace
+{
+bool writeAll (int fd, std::string_view bytes)
+{
+    while (! bytes.empty())
+    {
+        const auto written = ::write (fd, bytes.data(), bytes.size());
+
+        if (written < 0)
+        {
+            if (errno == EINTR)
+                continue;
+
+            return false;
+        }
+
+        bytes.remove_prefix ((size_t) written);
+    }
+
+    return true;
+}
+
+/** A new file of a short hidden name in the folder, opened for writing; -1 when none can be
+    made. The name never ends in a preset's extension, so no preset menu lists it. */
+int createTemporaryIn (int folder, std::string& name)
+{
+    auto& random = juce::Random::getSystemRandom();
+
+    for (int attempt = 0; attempt < 16; ++attempt)
+    {
+        char buffer[32];
+        std::snprintf (buffer, sizeof (buffer), ".vx417-%08x.tmp", (unsigned) random.nextInt());
+        name = buffer;
+
+        const int fd = ::openat (folder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY, 0644);
+
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+
+    return -1;
+}
+} // namespace
+
+bool replaceFileWith (const juce::File& file, std::string_view bytes)
+{
+    const auto fileName = file.getFileName().toStdString();
+
+    if (fileName.empty())
+        return false;
+
+    const Descriptor folder (::open (pathOf (file.getParentDirectory()).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+
+    if (folder.fd < 0)
+        return false;
+
+    std::string temporaryName;
+    const int fd = createTemporaryIn (folder.fd, temporaryName);
+
+    if (fd < 0)
+        return false;
+
+    bool written = writeAll (fd, bytes) && ::fsync (fd) == 0;
+    written = (::close (fd) == 0) && written;
+
+    if (written && ::renameat (folder.fd, temporaryName.c_str(), folder.fd, fileName.c_str()) == 0)
+        return true;
+
+    // An empty folder under the name gives way, as it always did; one that holds anything
+    // does not.
+    if (written && errno == EISDIR && ::unlinkat (folder.fd, fileName.c_str(), AT_REMOVEDIR) == 0
+        && ::renameat (folder.fd, temporaryName.c_str(), folder.fd, fileName.c_str()) == 0)
+        return true;
+
+    ::unlinkat (folder.fd, temporaryName.c_str(), 0);
+    return false;
 }
 } // namespace orvanta::regularfiles

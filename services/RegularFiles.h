@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 // The product's own files (presets, the settings file, the newsfeed store) are read only when
 // they are regular files, links followed. Anything else found under their names (a FIFO, a
@@ -19,4 +20,13 @@ bool isRegularFile (const juce::File& file);
     file is opened without blocking and checked again once open, so an entry swapped for a FIFO
     in between is refused as well. */
 std::optional<std::string> readRegularFile (const juce::File& file, juce::int64 maxBytes);
+
+/** Puts `bytes` in place of the file as one step: they are written in full to a new file of
+    a short name of its own beside it, flushed to the disk, and only then renamed to the
+    file's name, so the file holds either all of its old content or all of the new one. The
+    temporary name leaves the whole of the system's limit of 255 bytes to the file's own name.
+    An empty folder under the name is replaced. False, with the file in place as it was and
+    no temporary file left, when any step fails (a folder that is missing or cannot be
+    written, a full disk, a folder under the name that holds anything). */
+bool replaceFileWith (const juce::File& file, std::string_view bytes);
 } // namespace orvanta::regularfiles

@@ -67,6 +67,12 @@ std::unique_ptr<Element> parseFile (const juce::File& file)
 
 bool writeDocument (const juce::XmlElement& element, const juce::File& file)
 {
-    return element.writeTo (file, juce::XmlElement::TextFormat());
+    const auto text = element.toString (juce::XmlElement::TextFormat()).toStdString();
+
+    // What the product writes, it reads back: a file it would refuse never replaces one in place.
+    if (parseText (text) == nullptr)
+        return false;
+
+    return regularfiles::replaceFileWith (file, text);
 }
 } // namespace orvanta::xmlfiles

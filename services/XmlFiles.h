@@ -80,8 +80,9 @@ std::unique_ptr<Element> parseFile (const juce::File& file);
     only (no text content), in time linear in the size of the element. */
 std::string documentText (const Element& element, bool oneLine = false);
 
-/** Writes the element in JUCE's default text format through a temporary file that then
-    replaces the target. */
+/** Writes the element in JUCE's default text format in place of the file, in one step
+    (regularfiles::replaceFileWith). Only a text that parseText takes back is written; false
+    when it is not, or when the write fails, with the file in place as it was. */
 bool writeDocument (const juce::XmlElement& element, const juce::File& file);
 
 /** As above, but only a text that parseText takes back with the same maxBytes: a document that

@@ -1,5 +1,6 @@
 #include "services/XmlFiles.h"
 
+#include "services/RegularFiles.h"
 #include "services/TextBytes.h"
 
 // The product's element tree written exactly as JUCE's XmlElement writes the same tree (the
@@ -122,20 +123,6 @@ bool writeDocument (const Element& element, const juce::File& file, juce::int64 
     if (parseText (text, maxBytes) == nullptr)
         return false;
 
-    juce::TemporaryFile temporary (file);
-
-    {
-        juce::FileOutputStream out (temporary.getFile());
-
-        if (! out.openedOk() || ! out.write (text.data(), text.size()))
-            return false;
-
-        out.flush();
-
-        if (out.getStatus().failed())
-            return false;
-    }
-
-    return temporary.overwriteTargetFileWithTemporary();
+    return regularfiles::replaceFileWith (file, text);
 }
 } // namespace orvanta::xmlfiles

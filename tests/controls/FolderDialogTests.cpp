@@ -6,6 +6,9 @@
 #include "ControlTestSupport.h"
 
 #include "support/MalformedFileNames.h"
+#include "support/SpecialFiles.h"
+
+#include <optional>
 
 #include "controls/FolderDialog.h"
 
@@ -181,7 +184,8 @@ TEST_F (FolderDialogTest, ANameThatWouldLeaveTheFolderIsRefused)
         { juce::String::repeatedString ("x", 252), "" },
         { "Kick", "Kick.orp" },
         { "Kick.orp", "Kick.orp" },
-        { "Kick.ORP", "Kick.orp" },
+        { "Kick.ORP", "Kick.ORP" },
+        { "Kick.Orp", "Kick.Orp" },
         { "..Kick", "..Kick.orp" },
         { "~", "~.orp" },
         { " Pad ", " Pad .orp" },
@@ -240,6 +244,69 @@ TEST_F (FolderDialogTest, AnExistingFileIsReplacedOnlyAfterTheDialogAsked)
     pumpPending();
     ASSERT_EQ (answers.size(), 1u);
     EXPECT_EQ (answers[0], user.getChildFile ("B.orp"));
+}
+
+TEST_F (FolderDialogTest, WhatTheNameMeetsInTheFolderDecidesWhetherItCanBeSaved)
+{
+    using testsupport::SpecialKind;
+
+    const struct
+    {
+        const char* what;
+        juce::String entry;                // made in User before the dialog opens
+        std::optional<SpecialKind> kind;   // nothing: an empty regular file
+        juce::String typed;
+        bool asksToReplace;                // else: Save stays disabled, saying why
+    } cases[] = {
+        { "the extension typed in capitals", "Typed.ORP", std::nullopt, "Typed.ORP", true },
+        { "a socket", "x.orp", SpecialKind::socket, "x", true },
+        { "a FIFO", "x.orp", SpecialKind::fifo, "x", true },
+        { "a folder", "x.orp", SpecialKind::folder, "x", false },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        const auto entry = user.getChildFile (c.entry);
+        ASSERT_TRUE (c.kind.has_value() ? testsupport::makeSpecialEntry (entry, *c.kind) : entry.create());
+
+        answers.clear();
+        auto dialog = saving (user);
+        type (*dialog, c.typed);
+        EXPECT_EQ (dialog->confirmButton.isEnabled(), c.asksToReplace);
+        dialog->confirm();
+
+        if (c.asksToReplace)
+        {
+            EXPECT_EQ (dialog->getQuestion(), c.entry + " already exists. Do you want to replace it?");
+            dialog->confirm();
+            ASSERT_EQ (answers.size(), 1u);
+            EXPECT_EQ (answers[0], entry);
+        }
+        else
+        {
+            EXPECT_TRUE (answers.empty());
+            EXPECT_EQ (dialog->getProblem(), "A folder named " + c.entry + " is here.");
+        }
+
+        dialog.reset();
+        testsupport::removeSpecialEntry (entry);
+    }
+
+    // The folder shown removed while the dialog is open: Save says why it cannot save.
+    const auto gone = user.getChildFile ("Gone");
+    ASSERT_TRUE (gone.createDirectory());
+    answers.clear();
+    auto dialog = saving (gone);
+    type (*dialog, "Late");
+    ASSERT_TRUE (dialog->confirmButton.isEnabled());
+    ASSERT_TRUE (gone.deleteRecursively());
+
+    dialog->confirmButton.triggerClick();
+    pumpPending();
+    EXPECT_TRUE (answers.empty());
+    EXPECT_FALSE (dialog->confirmButton.isEnabled());
+    EXPECT_EQ (dialog->getProblem(), "This folder no longer exists.");
 }
 
 TEST_F (FolderDialogTest, TheFolderChooserAnswersTheSelectedFolderElseTheOneShown)

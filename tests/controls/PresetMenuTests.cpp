@@ -219,23 +219,37 @@ TEST_F (PresetMenuTest, ShownNameCarriesTheModifiedMark)
         box.setPresetModified (c.modified);
         EXPECT_EQ (box.getText(), c.shown);
     }
+
+    // A preset in no entry shows its own name, with the mark as well.
+    box.showUnlisted ("Verse Delay");
+    EXPECT_EQ (box.presetIndex, TQ_PresetMenu::noEntry);
+    EXPECT_EQ (box.getText(), "Verse Delay");
+    box.setPresetModified (true);
+    EXPECT_EQ (box.getText(), "Verse Delay*");
+    EXPECT_EQ (TQ_PresetMenu::nextPresetIndex (TQ_PresetMenu::noEntry, 3), 0);
+    EXPECT_EQ (TQ_PresetMenu::previousPresetIndex (TQ_PresetMenu::noEntry, 3), 2);
 }
 
-TEST_F (PresetMenuTest, ListsKeepOldEntriesUntilRefreshed)
+TEST_F (PresetMenuTest, EveryOpeningReplacesTheListsWithWhatIsThere)
 {
     makeExampleTree();
     box.refreshPresetList (root);
     root.getChildFile ("Bass/a.orp").deleteFile();
 
-    // The next opening numbers fewer items but does not shorten the lists.
+    // The next opening lists what is left, in the menu and in the lists alike: stepping
+    // through them never meets a preset that has gone.
     EXPECT_EQ (entriesOf (box.createPresetPopup()).size(), 5u);
-    EXPECT_EQ (box.presetNames.size(), 3);
-    EXPECT_EQ (box.presetNames[2], "a");
+    EXPECT_EQ (box.presetNames, juce::StringArray ({ "2 Lead", "10 Pad" }));
+    juce::StringArray pathsLeft;
+    pathsLeft.add (root.getChildFile ("2 Lead.orp").getFullPathName());
+    pathsLeft.add (root.getChildFile ("10 Pad.orp").getFullPathName());
+    EXPECT_EQ (box.presetPaths, pathsLeft);
 
     // A preset added from outside shows in the lists from the next opening on.
     add ("3 Keys.orp");
     box.createPresetPopup();
     EXPECT_EQ (box.presetNames, juce::StringArray ({ "2 Lead", "3 Keys", "10 Pad" }));
+    EXPECT_EQ (box.presetPaths.size(), 3);
 
     box.refreshPresetList (root);
     EXPECT_EQ (box.presetNames, juce::StringArray ({ "2 Lead", "3 Keys", "10 Pad" }));

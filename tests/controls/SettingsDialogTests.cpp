@@ -273,6 +273,31 @@ TEST_F (SettingsDialogTest, SaveWithNothingChangedRewritesTheSameFileAndStillSho
     EXPECT_EQ (notices, juce::StringArray (expectedNotice));
 }
 
+TEST_F (SettingsDialogTest, ASaveTheFileRefusesSaysSoAndKeepsTheRecordAsTheFileHasIt)
+{
+    // Values another tool put into the file, of a size the product's rewrite cannot hold.
+    for (int i = 0; i < 9; ++i)
+        settings.customSettings.add ({ "v" + juce::String (i) + juce::String::repeatedString ("x", 1024 * 1024), 1.0 });
+
+    auto& dialog = makeDialog();
+    const auto fileBefore = settingsFile().loadFileAsString();
+    const auto presetsBefore = settings.presetsPath;
+    click (dialog.newsfeedToggle);
+    dialog.presetsRow.path = "/elsewhere/Presets/";
+
+    click (dialog.saveButton);
+
+    ASSERT_EQ (notices.size(), 1);
+    EXPECT_NE (notices[0], expectedNotice) << "no restart notice for settings that were not saved";
+    EXPECT_TRUE (notices[0].contains ("not saved")) << notices[0];
+    EXPECT_TRUE (notices[0].contains (settingsFile().getFullPathName())) << notices[0];
+    EXPECT_EQ (settingsFile().loadFileAsString(), fileBefore);
+    EXPECT_FALSE (settings.newsfeedDisabled) << "the record keeps what the file holds";
+    EXPECT_EQ (settings.presetsPath, presetsBefore);
+    EXPECT_TRUE (dialogWindow->isVisible()) << "the dialog stays, with the user's choices, for another try";
+    EXPECT_TRUE (dialog.newsfeedToggle.getToggleState());
+}
+
 TEST_F (SettingsDialogTest, CancelHidesTheDialogAndKeepsWhatItShowsForALaterSave)
 {
     auto& dialog = makeDialog();

@@ -9,6 +9,7 @@
 #include "EditorTestSupport.h"
 
 #include "support/MalformedFileNames.h"
+#include "support/ReadOnlyFolder.h"
 
 #include "controls/FolderDialog.h"
 
@@ -205,6 +206,106 @@ TEST_F (EditorDisplayTest, SavingThroughTheSaveDialogBesideNamesThatAreNotUtf8)
     EXPECT_EQ (document->getStringAttribute ("presetName"), "Desk Patch");
     EXPECT_FLOAT_EQ ((float) document->getDoubleAttribute ("Tap3-4"), 0.125f);
     EXPECT_EQ (window().presetMenu.getText(), "Desk Patch");
+}
+
+TEST_F (EditorDisplayTest, SavingThroughTheOwnDialogNeverReplacesTheSound)
+{
+    ASSERT_FALSE (juce::FileChooser::isPlatformDialogAvailable()) << "the test PATH hides zenity and kdialog";
+
+    const auto longName = juce::String::repeatedString ("L", 251);   // 255 bytes with the extension
+
+    const struct
+    {
+        const char* what;
+        juce::String typed;
+        bool readOnlyUser;
+        bool replaces;        // the dialog asks before replacing
+        bool saved;
+    } cases[] = {
+        { "a User folder that cannot be written", "Kept", true, false, false },
+        { "the longest name the dialog takes", longName, false, false, true },
+        { "a factory preset's name into User", "01 - Alpha", false, false, true },
+        { "over a preset of User", "Mine", false, true, true },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        writePreset (presetFile ("Factory/01 - Alpha"), "01 - Alpha", { { ParamIndex::kFBK, 0.2f } });
+        writePreset (presetFile ("User/Mine"), "Mine", { { ParamIndex::kFBK, 0.7f } });
+        const auto user = presetsFolder.getChildFile ("User");
+        processor->pluginSettings->lastPresetSaveFile = user;
+        processor->setPresetName ("01 - Alpha");
+        openOnDesktop();
+
+        param (ParamIndex::kLFCUT).setValueNotifyingHost (0.123f);
+        processor->pluginSettings->presetModified = true;
+        window().presetMenu.setPresetModified (true);
+        pump();
+        const auto shownBefore = window().presetMenu.getText();
+        ASSERT_EQ (shownBefore, "01 - Alpha*");
+
+        std::unique_ptr<testsupport::ReadOnlyFolder> readOnly;
+        if (c.readOnlyUser)
+        {
+            readOnly = std::make_unique<testsupport::ReadOnlyFolder> (user);
+            if (! readOnly->whyNot().empty())
+                GTEST_SKIP() << readOnly->whyNot();
+        }
+
+        window().presetButtons[wc::saveButton]->triggerClick();
+        ASSERT_TRUE (pumpUntil ([] { return openSaveDialog() != nullptr; }));
+        auto& dialog = openSaveDialog()->getDialog();
+        ASSERT_EQ (dialog.getCurrentFolder(), user);
+        dialog.nameEditor.setText (c.typed, juce::sendNotification);
+        pump();
+        ASSERT_TRUE (dialog.confirmButton.isEnabled()) << "the dialog takes the name";
+        dialog.confirmButton.triggerClick();
+        pump();
+
+        if (c.replaces)
+        {
+            EXPECT_EQ (dialog.getQuestion(), "Mine.orp already exists. Do you want to replace it?");
+            dialog.confirmButton.triggerClick();
+        }
+
+        const auto file = user.getChildFile (c.typed + ".orp");
+        ASSERT_TRUE (pumpUntil ([] { return openSaveDialog() == nullptr; }));
+        pump (100);   // the menu's notifications
+
+        EXPECT_FLOAT_EQ (param (ParamIndex::kLFCUT).getValue(), 0.123f) << "the sound stays";
+        EXPECT_EQ (file.existsAsFile(), c.saved);
+
+        if (c.saved)
+        {
+            EXPECT_EQ (modalOfType<juce::AlertWindow>(), nullptr);
+            EXPECT_EQ (window().presetMenu.getText(), c.typed);
+            EXPECT_EQ (window().presetMenu.presetPaths[window().presetMenu.presetIndex], file.getFullPathName());
+            EXPECT_EQ (processor->getPresetName(), c.typed);
+            EXPECT_FALSE (processor->pluginSettings->presetModified);
+
+            LunaportAudioProcessor other;
+            ASSERT_TRUE (other.loadPresetFile (file));
+            EXPECT_FLOAT_EQ (other.floatParameters[ParamIndex::kLFCUT]->getValue(), 0.123f);
+            EXPECT_EQ (other.getPresetName(), c.typed);
+        }
+        else
+        {
+            ASSERT_TRUE (pumpUntil ([] { return modalOfType<juce::AlertWindow>() != nullptr; }));
+            auto* box = modalOfType<juce::AlertWindow>();
+            EXPECT_EQ (box->getName(), "Save Preset");
+            EXPECT_TRUE (box->getDescription().contains (file.getFullPathName())) << box->getDescription();
+            box->triggerButtonClick ("OK");
+            EXPECT_EQ (window().presetMenu.getText(), shownBefore);
+            EXPECT_EQ (processor->getPresetName(), "01 - Alpha");
+            EXPECT_TRUE (processor->pluginSettings->presetModified);
+            EXPECT_EQ (processor->pluginSettings->lastPresetSaveFile, user);
+        }
+
+        readOnly.reset();
+        TearDown();
+        SetUp();
+    }
 }
 
 TEST_F (EditorDisplayTest, TheMainMenuOpensInsideTheWindowAndSizesTheEditor)

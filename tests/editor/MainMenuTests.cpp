@@ -97,7 +97,7 @@ TEST_F (EditorTest, ChoosingAPresetLoadsItOnlyWhenAnotherEntryIsChosen)
     EXPECT_TRUE (processor->pluginSettings->presetModified);
 }
 
-TEST_F (EditorTest, APresetThatCannotBeLoadedChangesNothingButTakesTheIndex)
+TEST_F (EditorTest, APresetThatCannotBeLoadedChangesNothingAndTheLoadedEntryStays)
 {
     writePreset (presetFile ("A"), "A");
     presetFile ("B").replaceWithText ("<OtherPlugin presetName=\"B\" Feedback=\"0.9\"/>");
@@ -109,7 +109,10 @@ TEST_F (EditorTest, APresetThatCannotBeLoadedChangesNothingButTakesTheIndex)
     window().presetMenu.selectPreset (1);
     pump();
     EXPECT_FLOAT_EQ (param (ParamIndex::kFBK).getValue(), 0.3f);
-    EXPECT_EQ (processor->currentPresetIndex, 1.0f);
+    EXPECT_EQ (processor->currentPresetIndex, 0.0f);
+    EXPECT_EQ (window().presetMenu.presetIndex, 0);
+    EXPECT_EQ (window().presetMenu.getText(), "A");
+    EXPECT_EQ (dialogs->count ("warning"), 1);
 }
 
 TEST_F (EditorTest, OpeningTheEditorShowsTheCurrentPresetWithoutLoadingIt)
@@ -133,17 +136,19 @@ TEST_F (EditorTest, OpeningTheEditorShowsTheCurrentPresetWithoutLoadingIt)
     EXPECT_FLOAT_EQ (param (ParamIndex::kFBK).getValue(), 0.25f);
     closeEditor();
 
-    // A name that no entry carries: the second entry is shown, not loaded, and a later
-    // choice of that entry does not load it either.
+    // A name that no entry carries is shown as it is, with no entry designated and nothing
+    // loaded; a later choice of any entry loads it.
     processor->setPresetName ("From Another Machine");
     processor->pluginSettings->presetModified = true;
     openEditor();
     pump();
-    EXPECT_EQ (window().presetMenu.getText(), "02 Hall*");
-    EXPECT_EQ (processor->currentPresetIndex, 1.0f);
+    EXPECT_EQ (window().presetMenu.getText(), "From Another Machine*");
+    EXPECT_EQ (window().presetMenu.presetIndex, orvanta::TQ_PresetMenu::noEntry);
+    EXPECT_EQ (processor->currentPresetIndex, (float) orvanta::TQ_PresetMenu::noEntry);
     EXPECT_FLOAT_EQ (param (ParamIndex::kFBK).getValue(), 0.25f);
 
     window().presetMenu.selectPreset (1);
     pump();
-    EXPECT_FLOAT_EQ (param (ParamIndex::kFBK).getValue(), 0.25f);
+    EXPECT_FLOAT_EQ (param (ParamIndex::kFBK).getValue(), 0.9f);
+    EXPECT_EQ (processor->currentPresetIndex, 1.0f);
 }

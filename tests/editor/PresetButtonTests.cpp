@@ -63,18 +63,22 @@ TEST_F (PresetActionTest, PreviousAndNextStepThroughTheListAndLoad)
     EXPECT_FALSE (processor->pluginSettings->presetModified) << "stepping leaves the mark alone";
 }
 
-TEST_F (PresetActionTest, PreviousWithAnEmptyListDoesNothing)
+TEST_F (PresetActionTest, PreviousAndNextWithAnEmptyListChangeNothing)
 {
     openEditor();
     pump();
-    menu().presetIndex = 0;
+    ASSERT_EQ (menu().getText(), "");
+    ASSERT_EQ (menu().presetIndex, orvanta::TQ_PresetMenu::noEntry);
 
     click (button (wc::prevButton));
-    EXPECT_EQ (menu().presetIndex, 0);
+    EXPECT_EQ (menu().presetIndex, orvanta::TQ_PresetMenu::noEntry);
 
+    // Next designates entry 0, which has no file: nothing is loaded or told.
     click (button (wc::nextButton));
-    EXPECT_EQ (menu().presetIndex, 0);
+    pump (50);
+    EXPECT_EQ (processor->currentPresetIndex, (float) orvanta::TQ_PresetMenu::noEntry);
     EXPECT_EQ (menu().getText(), "");
+    EXPECT_EQ (dialogs->count ("warning"), 0);
 }
 
 TEST_F (PresetActionTest, SaveWritesThePresetFileAndShowsItsName)
@@ -335,15 +339,6 @@ TEST_F (PresetActionTest, ResetReloadsTheDesignatedFileAfterConfirmation)
     EXPECT_FLOAT_EQ (param (ParamIndex::kFBK).getValue(), 0.3f);
     EXPECT_FALSE (processor->pluginSettings->presetModified);
     EXPECT_EQ (menu().getText(), "C");
-
-    // A missing file changes no parameter but still clears the mark.
-    presetFile ("User/C").deleteFile();
-    param (ParamIndex::kFBK).setValueNotifyingHost (0.8f);
-    processor->pluginSettings->presetModified = true;
-    click (button (wc::resetButton));
-    dialogs->answer (true);
-    EXPECT_FLOAT_EQ (param (ParamIndex::kFBK).getValue(), 0.8f);
-    EXPECT_FALSE (processor->pluginSettings->presetModified);
 }
 
 TEST_F (PresetActionTest, HqFollowsTheButtonWithoutGestureOrMark)

@@ -526,7 +526,7 @@ TEST_F (StateDocument, PresetFilesAreReadFromTheirText)
 
     const auto good = folder.getChildFile ("good.orp");
     good.replaceWithText ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n\r\n<LunaportVX417_Preset presetName=\"Good\"\r\n    Mix=\"0.75\"/>\r\n");
-    processor.loadPresetFile (good);
+    EXPECT_TRUE (processor.loadPresetFile (good));
     EXPECT_EQ (processor.getPresetName(), "Good");
     EXPECT_FLOAT_EQ (valueOf (processor, ParamIndex::kMIX), 0.75f);
 
@@ -546,13 +546,18 @@ TEST_F (StateDocument, PresetFilesAreReadFromTheirText)
     {
         const auto file = folder.getChildFile (juce::String (what) + ".orp");
         file.replaceWithText (text);
-        testsupport::finishWithin (std::chrono::seconds (10), what, [&] { processor.loadPresetFile (file); });
+        testsupport::finishWithin (std::chrono::seconds (10), what, [&] { EXPECT_FALSE (processor.loadPresetFile (file)) << what; });
         EXPECT_EQ (processor.getPresetName(), "Good") << what;
         EXPECT_FLOAT_EQ (valueOf (processor, ParamIndex::kMIX), 0.75f) << what;
     }
 
-    processor.loadPresetFile (folder.getChildFile ("missing.orp"));
-    processor.loadPresetFile (folder);
+    const auto cutShort = folder.getChildFile ("cut short.orp");
+    cutShort.replaceWithText ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n\r\n<LunaportVX417_Preset presetName=\"Cut\"\r\n    Mix=\"0.1");
+
+    for (const auto& file : { folder.getChildFile ("missing.orp"), folder, cutShort })
+        EXPECT_FALSE (processor.loadPresetFile (file)) << file.getFileName();
+
+    EXPECT_FLOAT_EQ (valueOf (processor, ParamIndex::kMIX), 0.75f);
     EXPECT_EQ (processor.getPresetName(), "Good");
 
     folder.deleteRecursively();

@@ -255,7 +255,7 @@ TEST (PluginSettings, CustomValuesSurviveARewriteInTheirOrder)
 
     // What the settings dialog's Save does: change an option, write the record.
     settings.guiSizeSaved = true;
-    savePluginSettings (settings);
+    EXPECT_TRUE (savePluginSettings (settings));
 
     const auto root = juce::parseXML (base.settingsFile());
     ASSERT_NE (root, nullptr);
@@ -512,7 +512,7 @@ TEST (PluginSettings, AFileTooLargeToReadBackIsNeverWritten)
     ASSERT_TRUE (before.isNotEmpty());
 
     settings.presetsPath = "/" + juce::String::repeatedString ("^", 2 * 1024 * 1024);
-    savePluginSettings (settings);
+    EXPECT_FALSE (savePluginSettings (settings)) << "a rewrite that is refused is no success";
     EXPECT_EQ (readBytes (base.settingsFile()), before);
 
     PluginSettings reread;

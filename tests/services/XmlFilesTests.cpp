@@ -361,3 +361,42 @@ TEST (XmlFiles, CodePointsBeyondUnicodeAreWrittenAsJuceDoesButNeverToAFile)
     EXPECT_EQ (orvanta::xmlfiles::parseFile (file)->getStringAttribute ("path").length(), 4000);
     file.deleteFile();
 }
+
+// Every file name the system takes (up to 255 bytes) is written, by both writers, and a write
+// that cannot finish leaves the file in place as it was and nothing of its own beside it.
+TEST (XmlFiles, DocumentsAreWrittenUnderEveryFileNameAndNeverHalfway)
+{
+    const auto folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("xml-writes", "", false);
+    ASSERT_TRUE (folder.createDirectory());
+
+    juce::XmlElement tree ("LunaportVX417_Preset");
+    tree.setAttribute ("presetName", "long");
+    const auto element = orvanta::xmlfiles::parseText (tree.toString());
+    ASSERT_NE (element, nullptr);
+
+    for (int bytes = 240; bytes <= 255; ++bytes)
+    {
+        const auto name = juce::String::repeatedString ("n", bytes - 4) + ".orp";
+        SCOPED_TRACE (bytes);
+        const auto file = folder.getChildFile (name);
+
+        ASSERT_TRUE (orvanta::xmlfiles::writeDocument (tree, file));
+        EXPECT_EQ (orvanta::xmlfiles::parseFile (file)->getStringAttribute ("presetName"), "long");
+        ASSERT_TRUE (orvanta::xmlfiles::writeDocument (*element, file));
+        EXPECT_NE (orvanta::xmlfiles::parseFile (file), nullptr);
+        ASSERT_TRUE (file.deleteFile());
+    }
+
+    // A folder under the name: the write fails, the folder stays, no temporary file is left.
+    const auto occupied = folder.getChildFile ("occupied.orp");
+    ASSERT_TRUE (occupied.getChildFile ("inside").create());
+    EXPECT_FALSE (orvanta::xmlfiles::writeDocument (tree, occupied));
+    EXPECT_FALSE (orvanta::xmlfiles::writeDocument (*element, occupied));
+    EXPECT_TRUE (occupied.getChildFile ("inside").existsAsFile());
+
+    // A folder that is not there.
+    EXPECT_FALSE (orvanta::xmlfiles::writeDocument (tree, folder.getChildFile ("missing/x.orp")));
+
+    EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories, "*"), 1) << "only the occupying folder";
+    folder.deleteRecursively();
+}
