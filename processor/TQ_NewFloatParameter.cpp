@@ -112,7 +112,7 @@ juce::String TQ_NewFloatParameter::getText (float v, int) const
         {
             if (owner.syncActive.load (std::memory_order_relaxed))
             {
-                const auto index = owner.tempoIndex.load (std::memory_order_relaxed);
+                const auto index = owner.soundingTempoIndex.load (std::memory_order_relaxed);
                 if ((unsigned) index >= (unsigned) owner.tempoDivisionNames.size())
                     return {};
                 return owner.tempoDivisionNames[index];

@@ -187,7 +187,7 @@ TEST_F (ParameterTest, EchoTimeTextFollowsTheProcessorNotTheArgument)
 
     for (const auto& [row, name] : synced)
     {
-        processor.tempoIndex = row;
+        processor.soundingTempoIndex = row;
         EXPECT_EQ (echoTime.getText (0.5f, 0), juce::String (name)) << "row " << row;
     }
 }
