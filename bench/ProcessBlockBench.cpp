@@ -14,13 +14,13 @@
 //
 // processBlockBench: reverb mode; arguments: sample rate, HQ (0/1), block length.
 // echoTimeBench: blocks of 512, Delay Sync on, Feedback 70 %; arguments: sample rate
-// (48 kHz; 192 kHz with HQ, where "32x" lies beyond 2^24 samples), HQ (0/1), the tempo
-// division row (16 is "1/4", 500 ms at 120 bpm; 0 is "32x", 64 s, four times the line and
-// more; 2 is "8x", exactly the line's 15 s at 128 bpm, where the echo reads back less than
-// a chunk), the mode (0 echo, 1 reverb) and the tempo.
+// (48 kHz; 192 kHz with HQ), HQ (0/1), the tempo division row chosen (16 is "1/4", 500 ms at
+// 120 bpm; 0 is "32x", 64 s, which the 15 s lines cannot hold, so "7x", 14 s, sounds; 2 is
+// "8x", exactly 15 s at 128 bpm, one sample more than the lines return, so "7x" sounds), the
+// mode (0 echo, 1 reverb) and the tempo.
 // transportStartBench: 192 kHz with HQ, blocks of 256, echo mode; the time of the block in
 // which the host transport starts (both lines emptied); argument: the echo time (0 the
-// default 100 ms, 1 "32x" at 120 bpm, reaching beyond the line).
+// default 100 ms, 1 "32x" at 120 bpm, so "7x", reaching 14 s back).
 //
 // Counters of the first two: ns per stereo sample and the share of one core that real time
 // at that rate takes.

@@ -8,6 +8,23 @@
 
 namespace orvanta
 {
+namespace
+{
+    /** True when some value of the parameter shows a negative number. Its range is linear,
+        so one of the texts at its ends does then. */
+    bool textsCanBeNegative (const juce::AudioProcessorParameter* parameter)
+    {
+        if (parameter == nullptr)
+            return false;
+
+        for (float end : { 0.0f, 1.0f })
+            if (parameter->getText (end, 0).trimStart().startsWithChar ('-'))
+                return true;
+
+        return false;
+    }
+} // namespace
+
 //==============================================================================
 FilmStripKnob::KnobPopupDisplayComponent::KnobPopupDisplayComponent (FilmStripKnob& ownerKnob)
     : owner (ownerKnob)
@@ -37,8 +54,9 @@ FilmStripKnob::KnobPopupEditorComponent::KnobPopupEditorComponent (juce::Compone
     font = owner.getLookAndFeel().getSliderPopupFont (owner);
     setFont (font);
 
-    // Digits and the decimal point only: no sign, no unit, at most 10 characters.
-    setInputRestrictions (10, "0123456789.");
+    // Digits and the decimal point, and a minus sign where the parameter's texts can be
+    // negative; no unit; at most 10 characters.
+    setInputRestrictions (10, textsCanBeNegative (owner.getParameter()) ? "-0123456789." : "0123456789.");
     setSelectAllWhenFocused (true);
     setJustification (juce::Justification::centred);
 
@@ -56,6 +74,11 @@ FilmStripKnob::KnobPopupEditorComponent::KnobPopupEditorComponent (juce::Compone
 
 void FilmStripKnob::KnobPopupEditorComponent::commitTypedValue()
 {
+    // The text the field opened with is no entry: nothing reaches the host, not even a
+    // gesture, whatever value that text would read as.
+    if (getText() == text)
+        return;
+
     const auto typed = owner.snapValue (owner.getValueFromText (getText()), juce::Slider::notDragging);
     const auto current = owner.getValue();
 

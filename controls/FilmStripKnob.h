@@ -36,8 +36,9 @@ public:
         JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (KnobPopupDisplayComponent)
     };
 
-    /** The typed-entry field: digits and '.' only, at most 10 characters; Return commits
-        the value as one drag gesture, Escape and focus loss close it unapplied. */
+    /** The typed-entry field: digits, '.' and, where the parameter's texts can be negative,
+        '-', at most 10 characters; Return commits a changed text as one drag gesture, Escape
+        and focus loss close it unapplied. */
     class KnobPopupEditorComponent : public juce::TextEditor
     {
     public:

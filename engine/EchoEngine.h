@@ -109,7 +109,18 @@ struct EchoEngine
     void setEchoTimeMs (float ms) noexcept
     {
         echoTimeActive = ms > 1e-12f;
-        delaySmoother.target = (float) ((double) ms * sampleRate * (double) 0.001f);
+        delaySmoother.target = echoTimeInSamples (ms);
+    }
+
+    /** An echo time in milliseconds as the delay smoother takes it: samples at the engine rate. */
+    float echoTimeInSamples (float ms) const noexcept { return (float) ((double) ms * sampleRate * (double) 0.001f); }
+
+    /** True when the lines hold an echo of `ms`: a read at distance d returns the sample
+        written d + 1 samples ago, so d may be at most the length less one. A longer echo
+        wraps round the lines and comes back early. */
+    bool linesHoldEcho (float ms) const noexcept
+    {
+        return echoTimeInSamples (ms) <= (float) echoLines[0].length - 1.0f;
     }
 
     /** LF and HF Cut corners from the normalised control values (0 = -10 dB, 1 = 0 dB). */

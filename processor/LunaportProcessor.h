@@ -112,7 +112,12 @@ public:
     std::unique_ptr<juce::dsp::Oversampling<float>> oversampler;
     bool hqActive = false;
     std::atomic<bool> syncActive { false };
+    /** The division row the Echo Time knob selects while Delay Sync is on. */
     std::atomic<int> tempoIndex { 0 };
+    /** The division row the echo sounds at while Delay Sync is on, which the Echo Time text
+        names: tempoIndex, or a shorter division when the echo lines cannot hold that one at
+        the host tempo (syncedEchoMs). */
+    std::atomic<int> soundingTempoIndex { 0 };
 
     juce::StringArray tempoDivisionNames;
     std::array<float, tempodivisions::count> tempoDivisionMultipliers = tempodivisions::multipliers;
@@ -133,6 +138,9 @@ public:
     void prepareEngine (double rate);
     /** Moves parameter values into the engine; switches HQ on every call. */
     void updateParameters();
+    /** The synced echo time in ms at the host tempo for the division the knob selects, or for
+        the longest shorter one that the echo lines hold; sets soundingTempoIndex. */
+    float syncedEchoMs();
     /** Latency report, oversampling, gains, the POWER gate and the engine over a block
         of two channels. */
     void processEngine (juce::dsp::ProcessContextReplacing<float> context);

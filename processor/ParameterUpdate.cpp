@@ -11,7 +11,6 @@ constexpr float longReverbTapGain = 0.329f;
 constexpr float lowestFeedbackTrim = 0.01f;
 constexpr float duckingOnAbove = 0.001f;
 constexpr float duckingThresholdAtFull = -60.0f;
-constexpr int tempoIndexSteps = tempodivisions::count - 1;
 
 /** Feedback from the Feedback knob x and the Fbk Trimmer t: a curve through (0, 0),
     (0.5, t) and (1, 1), linear at t = 0.5. */
@@ -62,17 +61,12 @@ void LunaportAudioProcessor::updateParameters()
     const bool synced = v (kSYNC) > 0.5f;
     syncActive.store (synced, std::memory_order_relaxed);
 
-    // Echo time. The division row is kept inside the table even for values outside 0..1.
-    const float rowPosition = (1.0f - v (kETIME)) * (float) tempoIndexSteps;
-    const int row = rowPosition >= (float) tempoIndexSteps ? tempoIndexSteps
-                    : rowPosition > 0.0f                   ? (int) rowPosition
-                                                           : 0;
-    tempoIndex.store (row, std::memory_order_relaxed);
-    const float syncedMs = (float) ((60.0 / (double) hostTempo) * 1000.0) * tempoDivisionMultipliers[(size_t) row];
+    // Echo time: a tempo division while synced, else milliseconds times Delay Extension.
+    tempoIndex.store (tempodivisions::rowForKnob (v (kETIME)), std::memory_order_relaxed);
     const float extension = plain (kDEXT);
     delayExtension.store (extension, std::memory_order_relaxed);
     const float freeMs = extension * (float) juce::roundToInt (plain (kETIME));
-    const float echoMs = synced ? syncedMs : freeMs;
+    const float echoMs = synced ? syncedEchoMs() : freeMs;
 
     engine.powerOn = v (kPOWER) > 0.5f;
     engine.fullStereo = v (kFSTEREO) > 0.5f;
@@ -113,4 +107,19 @@ void LunaportAudioProcessor::updateParameters()
 
     engine.ageSmoother.target = 1.0f - v (kAGE);
     mixSmoother.target = v (kMIX);
+}
+
+float LunaportAudioProcessor::syncedEchoMs()
+{
+    // A division longer than the echo lines hold would wrap round them and come back early
+    // (at 120 bpm "8x", 16 s, after 1 s): the longest shorter division that they hold sounds
+    // instead, so the echoes stay on the beat. The rows fall in length; the last one, at most
+    // 5 s at 1 bpm, always fits a prepared engine.
+    const float beatMs = (float) ((60.0 / (double) hostTempo) * 1000.0);
+    int row = juce::jlimit (0, tempodivisions::lastRow, tempoIndex.load (std::memory_order_relaxed));
+    while (row < tempodivisions::lastRow && ! engine.linesHoldEcho (beatMs * tempoDivisionMultipliers[(size_t) row]))
+        ++row;
+
+    soundingTempoIndex.store (row, std::memory_order_relaxed);
+    return beatMs * tempoDivisionMultipliers[(size_t) row];
 }

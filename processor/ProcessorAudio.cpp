@@ -134,11 +134,7 @@ void LunaportAudioProcessor::followHostTempo()
         return;
 
     if (syncActive.load (std::memory_order_relaxed))
-    {
-        const auto index = (size_t) juce::jlimit (0, tempodivisions::count - 1, tempoIndex.load (std::memory_order_relaxed));
-        const float ms = (float) ((60.0 / (double) (float) hostTempo) * 1000.0) * tempoDivisionMultipliers[index];
-        engine.setEchoTimeMs (ms);
-    }
+        engine.setEchoTimeMs (syncedEchoMs());
 
     lastHostTempo = (double) hostTempo;
 }

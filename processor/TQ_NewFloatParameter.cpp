@@ -2,6 +2,10 @@
 
 #include "processor/LunaportProcessor.h"
 #include "services/NumberText.h"
+#include "services/TextBytes.h"
+
+#include <cmath>
+#include <optional>
 
 namespace
 {
@@ -9,6 +13,34 @@ const juce::StringArray switchIDs { "HQ", "POWER", "SYNC", "FSTEREO", "EREVMODE"
                                     "DRYMIX", "REVPROG", "EONLY", "BRKTAP" };
 
 juce::String oneDecimal (float plain) { return juce::String ((double) plain, 1); }
+
+/** The LF and HF Cut texts show a normalised value v as this proportion of their dB range. */
+float cutCurve (float v) { return std::pow (2.25f, v) * 0.8f - 0.8f; }
+
+/** The normalised value whose cut text shows the proportion q (0..1) of the dB range. */
+float inverseCutCurve (float q)
+{
+    return juce::jlimit (0.0f, 1.0f, std::log ((q + 0.8f) / 0.8f) / std::log (2.25f));
+}
+
+/** The number of a one-decimal text. Such a text shows a value just below zero as "-0.0",
+    so a sign on a number that reads as zero stands for such a value, a quarter of the last
+    digit's step below zero. */
+float oneDecimalNumber (const juce::String& text)
+{
+    const double x = orvanta::numbertext::readDouble (text);
+    return x == 0.0 && std::signbit (x) ? -0.025f : (float) x;
+}
+
+/** 1 for the text of a switch's upper position, 0 for its lower one, nothing for any other. */
+std::optional<float> switchPosition (const juce::String& text, const char* upper, const char* lower)
+{
+    if (text.equalsIgnoreCase (upper))
+        return 1.0f;
+    if (text.equalsIgnoreCase (lower))
+        return 0.0f;
+    return std::nullopt;
+}
 } // namespace
 
 TQ_NewFloatParameter::TQ_NewFloatParameter (LunaportAudioProcessor& ownerToUse,
@@ -103,16 +135,13 @@ juce::String TQ_NewFloatParameter::getText (float v, int) const
         case TextRule::longMedium: return v > 0.5f ? "Long" : "Medium";
 
         case TextRule::cutCurve:
-        {
-            const float q = std::pow (2.25f, v) * 0.8f - 0.8f;
-            return oneDecimal (plainFromNormalised (q)) + " " + label;
-        }
+            return oneDecimal (plainFromNormalised (cutCurve (v))) + " " + label;
 
         case TextRule::echoTime:
         {
             if (owner.syncActive.load (std::memory_order_relaxed))
             {
-                const auto index = owner.tempoIndex.load (std::memory_order_relaxed);
+                const auto index = owner.soundingTempoIndex.load (std::memory_order_relaxed);
                 if ((unsigned) index >= (unsigned) owner.tempoDivisionNames.size())
                     return {};
                 return owner.tempoDivisionNames[index];
@@ -126,8 +155,7 @@ juce::String TQ_NewFloatParameter::getText (float v, int) const
 
         case TextRule::programName:
         {
-            const float s = owner.floatParameters[ParamIndex::kPROGSW]->getValue();
-            const auto& names = s > 0.5f ? upperProgramNames : lowerProgramNames;
+            const auto& names = programNamesShown();
             const auto index = juce::roundToInt (p);
             if ((unsigned) index >= (unsigned) names.size())
                 return {};
@@ -146,7 +174,56 @@ juce::String TQ_NewFloatParameter::getText (float v, int) const
 
 float TQ_NewFloatParameter::getValueForText (const juce::String& text) const
 {
-    return normalisedFromPlain ((float) orvanta::numbertext::readDouble (text));
+    // The inverse of getText: a text the parameter shows, typed back, gives a value that
+    // shows the same text. Typed text comes from the host or the knob's field; only
+    // well-formed UTF-8 is read, and every step takes time linear in its length.
+    const auto bytes = orvanta::textbytes::utf8Of (text);
+    const auto typed = orvanta::textbytes::isWellFormedUtf8 ((const juce::uint8*) bytes.data(), bytes.size()) ? text.trim()
+                                                                                                                : juce::String();
+    std::optional<float> named;
+
+    switch (textRule)
+    {
+        case TextRule::onOff:      named = switchPosition (typed, "On", "Off"); break;
+        case TextRule::reverbEcho: named = switchPosition (typed, "Reverb", "Echo"); break;
+        case TextRule::upperLower: named = switchPosition (typed, "Upper", "Lower"); break;
+        case TextRule::mixedDry:   named = switchPosition (typed, "Mixed", "Dry"); break;
+        case TextRule::longMedium: named = switchPosition (typed, "Long", "Medium"); break;
+
+        case TextRule::programName:
+            if (const auto index = programNamesShown().indexOf (typed, true); index >= 0)
+                named = normalisedFromPlain ((float) index);
+            break;
+
+        case TextRule::cutCurve:
+            return inverseCutCurve (normalisedFromPlain (oneDecimalNumber (typed)));
+
+        case TextRule::oneDecimal:
+            return normalisedFromPlain (oneDecimalNumber (typed));
+
+        case TextRule::echoTime:
+        {
+            if (owner.syncActive.load (std::memory_order_relaxed))
+                if (const auto row = owner.tempoDivisionNames.indexOf (typed, true); row >= 0)
+                    return tempodivisions::knobForRow (row);
+
+            // Milliseconds as shown: the echo time times the Delay Extension in use.
+            const auto extension = (double) std::max (1.0f, owner.delayExtension.load (std::memory_order_relaxed));
+            return normalisedFromPlain ((float) (orvanta::numbertext::readDouble (typed) / extension));
+        }
+
+        case TextRule::integer:
+            break;
+    }
+
+    // A switch or program takes its name; any other text its leading number.
+    return named ? *named : normalisedFromPlain ((float) orvanta::numbertext::readDouble (typed));
+}
+
+const juce::StringArray& TQ_NewFloatParameter::programNamesShown() const
+{
+    const float s = owner.floatParameters[ParamIndex::kPROGSW]->getValue();
+    return s > 0.5f ? upperProgramNames : lowerProgramNames;
 }
 
 float TQ_NewFloatParameter::plainFromNormalised (float normalisedValue) const

@@ -62,6 +62,9 @@ private:
 
     static TextRule textRuleFor (const juce::String& parameterID);
 
+    /** The program names the DELPROG text shows: the bank the program switch selects. */
+    const juce::StringArray& programNamesShown() const;
+
     LunaportAudioProcessor& owner;
     std::atomic<float> value { 0.0f };
     juce::String name;

@@ -315,11 +315,12 @@ TEST_F (DisplayTest, TypedEntryThroughTheKeyboardCommitsOneGesture)
     recorder = {};   // the clicks themselves were presses of the knob
     field->keyPressed (juce::KeyPress ('-', 0, '-'));
     field->keyPressed (juce::KeyPress ('3', 0, '3'));
-    EXPECT_EQ (field->getText(), "3") << "no sign can be typed";
+    EXPECT_EQ (field->getText(), "-3") << "a cut is typed with its sign";
     field->keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
 
     ASSERT_TRUE (pumpUntil ([&] { return ! field->isVisible(); }));
-    EXPECT_DOUBLE_EQ (knob.getValue(), (double) param (ParamIndex::kHFCUT)->getValueForText ("3"));
+    EXPECT_DOUBLE_EQ (knob.getValue(), (double) param (ParamIndex::kHFCUT)->getValueForText ("-3"));
+    EXPECT_EQ (knob.getTextFromValue (knob.getValue()), "-3.0 dB");
     EXPECT_EQ (recorder.events, (std::vector<std::string> { "start", "value", "end" }));
     knob.removeListener (&recorder);
 }

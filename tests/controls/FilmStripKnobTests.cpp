@@ -300,20 +300,35 @@ TEST_F (FilmStripKnobTest, TypedEntryFieldSitsOverTheKnobWithTheValueText)
     EXPECT_EQ (field->getY(), (int) ((float) h * -1.2f + (float) knob->getY()));
 }
 
-TEST_F (FilmStripKnobTest, TypedEntryAcceptsOnlyDigitsAndPointUpToTenCharacters)
+// Digits and the point, up to ten characters; a minus sign only where the parameter's texts
+// can be negative (the cut knobs), so that what the field shows can be typed.
+TEST_F (FilmStripKnobTest, TypedEntryAcceptsDigitsPointAndWhereTextsAreNegativeASign)
 {
-    auto* field = knob->getValueEditor();
-    field->setText ({}, false);
+    struct Case
+    {
+        int parameterIndex;
+        const char* typed;
+        const char* expected;
+    };
 
-    field->insertTextAtCaret ("-3");
-    EXPECT_EQ (field->getText(), "3");
+    const Case cases[] = {
+        { ParamIndex::kLFCUT, "-3", "-3" },
+        { ParamIndex::kHFCUT, "-2.5", "-2.5" },
+        { ParamIndex::kINLEV, "-3", "3" },
+        { ParamIndex::kETIME, "-300", "300" },
+        { ParamIndex::kLFCUT, "-3 dB+e", "-3" },
+        { ParamIndex::kLFCUT, "-3.250123456789", "-3.2501234" },
+        { ParamIndex::kFBK, "3.250123456789", "3.25012345" },
+    };
 
-    field->insertTextAtCaret (" dB+e");
-    EXPECT_EQ (field->getText(), "3");
-
-    field->insertTextAtCaret (".25");
-    field->insertTextAtCaret ("0123456789");
-    EXPECT_EQ (field->getText(), "3.25012345");
+    for (const auto& c : cases)
+    {
+        makeKnob (c.parameterIndex);
+        auto* field = knob->getValueEditor();
+        field->setText ({}, false);
+        field->insertTextAtCaret (c.typed);
+        EXPECT_EQ (field->getText(), juce::String (c.expected)) << c.typed;
+    }
 }
 
 TEST_F (FilmStripKnobTest, ReturnCommitsTheTypedValueAsOneGesture)

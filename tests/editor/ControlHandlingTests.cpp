@@ -196,3 +196,87 @@ TEST_F (EditorTest, ArrowKeysOnTheKnobsAndDisplaysTellTheHostNothing)
     EXPECT_TRUE (host.events.empty()) << host.pattern();
     EXPECT_FALSE (processor->pluginSettings->presetModified);
 }
+
+namespace
+{
+/** Shift + double-click on a knob: its typed-entry field opens with the knob's text. */
+juce::TextEditor& openTypedEntry (orvanta::FilmStripKnob& knob)
+{
+    const auto centre = knob.getLocalBounds().getCentre().toFloat();
+    RealtimeModifiers::set (juce::ModifierKeys::shiftModifier);
+    knob.mouseDoubleClick (mouseEvent (knob, centre, juce::ModifierKeys::shiftModifier, 2));
+    RealtimeModifiers::set (0);
+    pump();
+    return *knob.getValueEditor();
+}
+
+void pressReturn (juce::TextEditor& field)
+{
+    field.keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
+    pump();
+}
+} // namespace
+
+// Return on the text the field opened with is no entry: the host hears nothing, so no
+// automation point is written, and the sound stays as it was.
+TEST_F (EditorTest, ReturnOnTheUnchangedTextOfAKnobFieldSendsNothing)
+{
+    struct Case
+    {
+        const char* what;
+        std::vector<std::pair<int, float>> values;
+        size_t knob;
+        const char* shown;
+    };
+
+    const Case cases[] = {
+        { "echo time at 2.5 x", { { ParamIndex::kDEXT, 1.5f / 9.0f }, { ParamIndex::kETIME, 100.0f / 255.0f } }, 9, "250 ms" },
+        { "a synced division", { { ParamIndex::kSYNC, 1.0f }, { ParamIndex::kETIME, 1.0f - 16.5f / 26.0f } }, 9, "1/4" },
+        { "LF Cut", { { ParamIndex::kLFCUT, 0.5f } }, 1, "-6.0 dB" },
+        { "HF Cut", { { ParamIndex::kHFCUT, 0.5f } }, 2, "-6.0 dB" },
+        { "Input Level", { { ParamIndex::kINLEV, 0.5001f } }, 0, "50.0 %" },
+    };
+
+    processor->prepareToPlay (48000.0, 512);
+    openEditor();
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        for (const auto& [index, value] : c.values)
+            param (index).setValueNotifyingHost (value);
+        processor->updateParameters();
+        window().refreshWindow();
+
+        auto& knob = *window().filmStripKnobs[c.knob];
+        const auto index = orvanta::windowcontrols::filmStripKnobs[c.knob].parameter;
+        const float before = param (index).getValue();
+        auto& field = openTypedEntry (knob);
+        ASSERT_TRUE (field.isVisible());
+        EXPECT_EQ (field.getText(), juce::String (c.shown));
+
+        HostRecorder host (*processor);
+        pressReturn (field);
+
+        EXPECT_FALSE (field.isVisible());
+        EXPECT_TRUE (host.events.empty()) << host.pattern();
+        EXPECT_EQ (param (index).getValue(), before);
+        EXPECT_EQ (param (index).getText (param (index).getValue(), 0), juce::String (c.shown));
+    }
+}
+
+// A cut is typed as it is shown, with its sign, and reaches the host as one gesture.
+TEST_F (EditorTest, ANegativeNumberTypedIntoTheLfCutFieldSetsThatCut)
+{
+    openEditor();
+    auto& field = openTypedEntry (*window().filmStripKnobs[1]);
+    ASSERT_EQ (field.getText(), "0.0 dB");
+
+    HostRecorder host (*processor);
+    field.selectAll();
+    field.insertTextAtCaret ("-5");
+    pressReturn (field);
+
+    EXPECT_EQ (host.pattern(), "bve");
+    EXPECT_EQ (param (ParamIndex::kLFCUT).getText (param (ParamIndex::kLFCUT).getValue(), 0), "-5.0 dB");
+}

@@ -89,8 +89,8 @@ TEST (BlockPath, SyncedEchoTimeFollowsTheTempoDivision)
         int row;
         float expectedMs;
     };
-    // "1/4", "32x" (beyond the 15 s line) and "1/1t", whose multiplier is 1.666, not 5/3.
-    const Case cases[] = { { 16, 500.0f }, { 0, 64000.0f }, { 13, 833.0f } };
+    // "1/4", "7x" (14 s, inside the 15 s line) and "1/1t", whose multiplier is 1.666, not 5/3.
+    const Case cases[] = { { 16, 500.0f }, { 3, 14000.0f }, { 13, 833.0f } };
 
     for (const auto& c : cases)
     {
@@ -104,9 +104,132 @@ TEST (BlockPath, SyncedEchoTimeFollowsTheTempoDivision)
         process (*processor, silence (blockSize), blockSize);
 
         EXPECT_EQ (processor->tempoIndex.load(), c.row);
+        EXPECT_EQ (processor->soundingTempoIndex.load(), c.row);
         EXPECT_TRUE (processor->engine.echoTimeActive);
         const double ms = processor->engine.delaySmoother.target / (rate * 0.001);
         EXPECT_NEAR (ms, c.expectedMs, c.expectedMs * 1e-6) << "row " << c.row;
+    }
+}
+
+// A division longer than the 15 s echo lines hold would wrap round them and come back early
+// ("8x" at 120 bpm after 1 s): the echo takes the longest division at or below the chosen
+// one that the lines hold, so it stays on the beat, and the Echo Time text names it.
+TEST (BlockPath, SyncedDivisionsBeyondTheLinesTakeTheLongestThatFits)
+{
+    struct Case
+    {
+        double bpm;
+        bool hq;
+        int chosenRow;
+        int soundingRow;
+        float expectedMs;
+    };
+    const Case cases[] = {
+        { 120.0, false, 0, 3, 14000.0f },    // "32x" (64 s) -> "7x"
+        { 120.0, false, 2, 3, 14000.0f },    // "8x" (16 s) -> "7x"
+        { 120.0, true, 1, 3, 14000.0f },     // "16x" with HQ: the lines hold the same 15 s
+        { 60.0, false, 6, 7, 12000.0f },     // "4x" (16 s) -> "3x"
+        { 128.0, false, 2, 3, 13125.0f },    // "8x" is exactly 15 s, one sample more than the lines return
+        { 64.0, false, 6, 7, 11250.0f },     // "4x" likewise
+        { 1.0, false, 0, 23, 11250.0f },     // at 1 bpm (a beat is 60 s) "1/32d" is the longest that fits
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.bpm) + " bpm, row " + juce::String (c.chosenRow) + (c.hq ? ", HQ" : ""));
+        auto processor = makeProcessor();
+        TestPlayHead playHead;
+        playHead.bpm = c.bpm;
+        processor->setPlayHead (&playHead);
+        setParameter (*processor, kSYNC, 1.0f);
+        setParameter (*processor, kHQ, c.hq ? 1.0f : 0.0f);
+        setParameter (*processor, kETIME, 1.0f - ((float) c.chosenRow + 0.5f) / 26.0f);
+        processor->prepareToPlay (rate, blockSize);
+        process (*processor, silence (blockSize), blockSize);
+
+        EXPECT_EQ (processor->tempoIndex.load(), c.chosenRow);
+        EXPECT_EQ (processor->soundingTempoIndex.load(), c.soundingRow);
+        const auto& engine = processor->engine;
+        const double ms = engine.delaySmoother.target / (engine.sampleRate * 0.001);
+        EXPECT_NEAR (ms, c.expectedMs, c.expectedMs * 1e-6);
+        EXPECT_LE (engine.delaySmoother.target, (float) engine.echoLines[0].length - 1.0f);
+        EXPECT_EQ (processor->floatParameters[kETIME]->getText (0.0f, 0), processor->tempoDivisionNames[c.soundingRow]);
+    }
+}
+
+// The division follows the tempo: the one chosen comes back as soon as the lines hold it.
+TEST (BlockPath, TheChosenDivisionReturnsWhenTheTempoLetsTheLinesHoldIt)
+{
+    auto processor = makeProcessor();
+    TestPlayHead playHead;
+    processor->setPlayHead (&playHead);
+    setParameter (*processor, kSYNC, 1.0f);
+    setParameter (*processor, kETIME, 1.0f - 2.5f / 26.0f); // "8x"
+    processor->prepareToPlay (rate, blockSize);
+
+    const std::pair<double, const char*> steps[] = { { 120.0, "7x" }, { 240.0, "8x" }, { 60.0, "3x" }, { 150.0, "8x" } };
+    for (const auto& [bpm, shown] : steps)
+    {
+        playHead.bpm = bpm;
+        process (*processor, silence (blockSize), blockSize);
+        const auto row = processor->soundingTempoIndex.load();
+        EXPECT_EQ (processor->tempoDivisionNames[row], juce::String (shown)) << bpm;
+        const double expectedMs = (60.0 / bpm) * 1000.0 * processor->tempoDivisionMultipliers[(size_t) row];
+        EXPECT_NEAR (processor->engine.delaySmoother.target / (rate * 0.001), expectedMs, expectedMs * 1e-6) << bpm;
+    }
+}
+
+// What the user hears: an impulse through Echo Only at 120 bpm with no feedback comes back
+// once, after the division that sounds. "7x" is 14 s; "8x" (16 s) and "32x" (64 s) came back
+// after 1 s and 4 s when they wrapped round the 15 s lines, and now sound as "7x".
+TEST (BlockPath, ImpulsesThroughLongSyncedDivisionsComeBackAfterTheLongestThatFits)
+{
+    constexpr double lowRate = 8000.0;
+    constexpr int block = 500;
+    constexpr size_t window = 400; // the pulse and the ringing of the write path's filters
+
+    auto render = [&] (int row, int length)
+    {
+        auto processor = makeProcessor();
+        TestPlayHead playHead;
+        processor->setPlayHead (&playHead);
+        setQuietDefaults (*processor);
+        setParameter (*processor, kTAP12, 1.0f);
+        setParameter (*processor, kEONLY, 1.0f);
+        setParameter (*processor, kSYNC, 1.0f);
+        setParameter (*processor, kETIME, 1.0f - ((float) row + 0.5f) / 26.0f);
+        processor->prepareToPlay (lowRate, block);
+        process (*processor, silence (block * 10), block); // the smoothers settle
+        return process (*processor, impulse (length, 0.5f), block).left;
+    };
+
+    // Where the energy of a pulse lies, to a fraction of a sample.
+    auto centre = [] (const Signal& s, size_t from)
+    {
+        double weighted = 0.0, energy = 0.0;
+        for (size_t i = from; i < from + window; ++i)
+        {
+            weighted += (double) i * s[i] * s[i];
+            energy += (double) s[i] * s[i];
+        }
+        return weighted / energy;
+    };
+
+    // "1/4" (500 ms) is the pulse as the write path's filters shape it.
+    const auto quarter = render (16, 8000);
+    const float pulse = peak (quarter);
+    ASSERT_GT (pulse, 0.05f);
+    ASSERT_LT (peak (quarter, 0, 4000), 1e-6f);
+    const double quarterAt = centre (quarter, 4000);
+
+    const size_t at14s = 14 * 8000;
+    for (int row : { 3, 2, 0 })
+    {
+        SCOPED_TRACE ("row " + juce::String (row));
+        const auto out = render (row, 15 * 8000);
+        EXPECT_LT (peak (out, 0, at14s), 1e-3f * pulse) << "nothing before 14 s";
+        EXPECT_NEAR (peak (out, at14s, at14s + window), pulse, 0.2f * pulse);
+        EXPECT_NEAR (centre (out, at14s) - quarterAt, 13.5 * 8000, 0.25) << "13.5 s after the 500 ms echo";
     }
 }
 

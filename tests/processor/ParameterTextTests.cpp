@@ -94,7 +94,6 @@ struct ParseCase
 };
 
 const ParseCase parseCases[] = {
-    { ParamIndex::kHFCUT, "-5", 0.5f },
     { ParamIndex::kIGAIN, "loud", 0.5f },     // no number reads as 0 dB
     { ParamIndex::kLFCUT, "", 1.0f },         // 0 dB is the top of the range
     { ParamIndex::kETIME, "300 ms", 1.0f },   // limited to the range
@@ -168,9 +167,6 @@ TEST_F (ParameterTest, TypedTextIsLimitedToTheRange)
         EXPECT_FLOAT_EQ (parameter (c.index).getValueForText (c.text), c.expected);
     }
 
-    // Typing a number for a cut knob places it linearly; its text follows the cut curve.
-    auto& hfCut = parameter (ParamIndex::kHFCUT);
-    EXPECT_EQ (hfCut.getText (hfCut.getValueForText ("-5"), 0), "-6.0 dB");
 }
 
 TEST_F (ParameterTest, EchoTimeTextFollowsTheProcessorNotTheArgument)
@@ -187,7 +183,7 @@ TEST_F (ParameterTest, EchoTimeTextFollowsTheProcessorNotTheArgument)
 
     for (const auto& [row, name] : synced)
     {
-        processor.tempoIndex = row;
+        processor.soundingTempoIndex = row;
         EXPECT_EQ (echoTime.getText (0.5f, 0), juce::String (name)) << "row " << row;
     }
 }
@@ -273,4 +269,154 @@ TEST_F (ParameterTest, MonophonicModulationIsOnlyRecorded)
     EXPECT_TRUE (mix.modulationPending.load());
     EXPECT_EQ (mix.modulationAmount.load(), 0.25f);
     EXPECT_EQ (mix.getValue(), 1.0f);
+}
+
+namespace
+{
+/** A processor prepared as a host prepares it, so that parameter changes reach the values
+    the texts depend on (Delay Extension in use, Delay Sync, the division that sounds). */
+class ShownTextTest : public ParameterTest
+{
+protected:
+    void SetUp() override { processor.prepareToPlay (48000.0, 512); }
+
+    /** Sets a value as a host does. The Echo Time text follows what the engine update hands
+        over (Delay Sync, the Delay Extension in use, the division that sounds), so the update
+        runs after a change of those; every other text follows its own parameters. */
+    void set (int index, float value)
+    {
+        parameter (index).setValue (value);
+        if (index == ParamIndex::kETIME || index == ParamIndex::kDEXT || index == ParamIndex::kSYNC)
+            processor.updateParameters();
+    }
+
+    juce::String shown (int index) { return parameter (index).getText (parameter (index).getValue(), 0); }
+
+    /** Types the text as a host or the knob's field hands it over. */
+    void type (int index, const juce::String& text) { set (index, parameter (index).getValueForText (text)); }
+};
+
+struct TextContext
+{
+    const char* name;
+    float delayExtension;   // normalised: 0 is 1 x, 0.5 is 5.5 x
+    float sync;
+};
+
+const TextContext textContexts[] = {
+    { "Delay Extension 1 x", 0.0f, 0.0f },
+    { "Delay Extension 5.5 x", 0.5f, 0.0f },
+    { "synced at 120 bpm", 0.5f, 1.0f },
+};
+} // namespace
+
+// Whatever a parameter shows, typed back, shows the same again: over every parameter and a
+// thousand positions of each, with the texts that depend on other parameters in each context.
+TEST_F (ShownTextTest, EveryShownTextTypedBackShowsTheSameText)
+{
+    constexpr int positions = 1000;
+
+    for (const auto& context : textContexts)
+    {
+        SCOPED_TRACE (context.name);
+        set (ParamIndex::kDEXT, context.delayExtension);
+        set (ParamIndex::kSYNC, context.sync);
+        juce::StringArray failures;   // per parameter: how many positions, and the first
+
+        for (int index = 0; index < ParamIndex::count; ++index)
+        {
+            const float before = parameter (index).getValue();
+            int failed = 0;
+            juce::String first;
+
+            for (int k = 0; k <= positions; ++k)
+            {
+                set (index, (float) k / (float) positions);
+                const auto text = shown (index);
+                type (index, text);
+
+                if (shown (index) != text && failed++ == 0)
+                    first = "at " + juce::String (k) + ": '" + text + "' came back as '" + shown (index) + "'";
+            }
+
+            if (failed > 0)
+                failures.add (parameter (index).getParameterID() + ", " + juce::String (failed) + " positions, first " + first);
+
+            set (index, before);
+        }
+
+        EXPECT_TRUE (failures.isEmpty()) << failures.joinIntoString ("\n");
+    }
+}
+
+// Texts as people type them: the number with or without its unit, a sign where the texts
+// have one, a division's or a switch position's name.
+TEST_F (ShownTextTest, TypedTextsReadInTheUnitsShown)
+{
+    struct Case
+    {
+        const char* what;
+        float delayExtension;
+        float sync;
+        int index;
+        const char* typed;
+        const char* expected;
+    };
+
+    const Case cases[] = {
+        { "echo time at 2.5 x", 1.5f / 9.0f, 0.0f, ParamIndex::kETIME, "250 ms", "250 ms" },
+        { "echo time at 5.5 x", 0.5f, 0.0f, ParamIndex::kETIME, "280 ms", "280 ms" },
+        { "echo time at 5.5 x, no unit", 0.5f, 0.0f, ParamIndex::kETIME, "55", "55 ms" },
+        { "echo time beyond the range", 0.5f, 0.0f, ParamIndex::kETIME, "5000 ms", "1402 ms" },
+        { "a division while synced", 0.0f, 1.0f, ParamIndex::kETIME, "1/4", "1/4" },
+        { "a dotted division", 0.0f, 1.0f, ParamIndex::kETIME, " 1/8d ", "1/8d" },
+        { "a division the lines cannot hold", 0.0f, 1.0f, ParamIndex::kETIME, "8X", "7x" },
+        { "LF Cut as shown", 0.0f, 0.0f, ParamIndex::kLFCUT, "-6.0 dB", "-6.0 dB" },
+        { "LF Cut, a bare number", 0.0f, 0.0f, ParamIndex::kLFCUT, "-5", "-5.0 dB" },
+        { "HF Cut", 0.0f, 0.0f, ParamIndex::kHFCUT, "-5.0 dB", "-5.0 dB" },
+        { "HF Cut just below zero", 0.0f, 0.0f, ParamIndex::kHFCUT, "-0.0 dB", "-0.0 dB" },
+        { "Input Gain just below zero", 0.0f, 0.0f, ParamIndex::kIGAIN, "-0.0 dB", "-0.0 dB" },
+        { "Output Gain", 0.0f, 0.0f, ParamIndex::kOGAIN, "-12.5", "-12.5 dB" },
+        { "a switch", 0.0f, 0.0f, ParamIndex::kBRKTAP, "On", "On" },
+        { "the Dry-Mix switch", 0.0f, 0.0f, ParamIndex::kDRYMIX, "dry", "Dry" },
+        { "the reverb program", 0.0f, 0.0f, ParamIndex::kREVPROG, "Long", "Long" },
+        { "the mode", 0.0f, 0.0f, ParamIndex::kEREVMODE, "Reverb", "Reverb" },
+        { "a delay program", 0.0f, 0.0f, ParamIndex::kDELPROG, "Space Repeats 3", "Space Repeats 3" },
+        { "a delay program by number", 0.0f, 0.0f, ParamIndex::kDELPROG, "2", "Slap 1" },
+        { "the program switch", 0.0f, 0.0f, ParamIndex::kPROGSW, "Upper", "Upper" },
+        { "a delay program of the upper bank", 0.0f, 0.0f, ParamIndex::kDELPROG, "combs 22", "Combs 22" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        set (ParamIndex::kDEXT, c.delayExtension);
+        set (ParamIndex::kSYNC, c.sync);
+        type (c.index, c.typed);
+        EXPECT_EQ (shown (c.index), juce::String (c.expected));
+    }
+}
+
+// Text without a number that names nothing keeps the reading of a bare number 0; text that
+// is not well-formed UTF-8 counts as no text.
+TEST_F (ShownTextTest, TextsWithoutANumberOrANameReadAsZero)
+{
+    // A character beyond U+10FFFF, which JUCE keeps in a String as it came.
+    const auto illFormed = juce::String (juce::CharPointer_UTF8 ("5 dB \xf8\x88\x80\x80"));
+
+    const ParseCase cases[] = {
+        { ParamIndex::kBRKTAP, "Onward", 0.0f },
+        { ParamIndex::kDRYMIX, "", 0.0f },
+        { ParamIndex::kDELPROG, "Combs 6", 0.0f },    // a name of the other bank
+        { ParamIndex::kLFCUT, "cut", 1.0f },
+        { ParamIndex::kIGAIN, "-", 0.5f },
+        { ParamIndex::kETIME, "fast", 0.0f },
+    };
+
+    for (const auto& c : cases)
+        EXPECT_FLOAT_EQ (parameter (c.index).getValueForText (c.text), c.expected) << c.text;
+
+    set (ParamIndex::kSYNC, 1.0f);
+    EXPECT_FLOAT_EQ (parameter (ParamIndex::kETIME).getValueForText ("1/5"), 1.0f / 255.0f);
+    EXPECT_FLOAT_EQ (parameter (ParamIndex::kIGAIN).getValueForText (illFormed), 0.5f);
 }
