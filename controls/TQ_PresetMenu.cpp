@@ -78,24 +78,52 @@ void TQ_PresetMenu::refreshPresetList (const juce::File& folder)
     scanAll (discarded);
 }
 
+juce::String TQ_PresetMenu::designatedPath() const
+{
+    if (presetIndex == noEntry)
+        return unlistedPath;
+
+    return juce::isPositiveAndBelow (presetIndex, presetPaths.size()) ? presetPaths[presetIndex] : juce::String();
+}
+
 void TQ_PresetMenu::scanAll (juce::PopupMenu& menu)
 {
     // The lists are what is there now: an entry of a preset removed from outside must never
-    // stay behind for previous, next, delete or reset to act on.
+    // stay behind for previous, next, delete or reset to act on. The designated preset is
+    // found again by its path, wherever the scan puts it; gone, it shows by its name.
+    const auto designated = designatedPath();
+    const auto designatedName = presetIndex == noEntry ? unlistedName : getPresetName (presetIndex);
+
+    tickedPath = designated;
     presetPaths.clearQuick();
     presetNames.clearQuick();
     itemCounter = 0;
+    ++scanCount;
     scanPresetFolder (menu, presetsFolder);
+
+    const auto found = designated.isEmpty() ? -1 : presetPaths.indexOf (designated);
+
+    if (found >= 0)
+    {
+        presetIndex = found;
+    }
+    else
+    {
+        presetIndex = noEntry;
+        unlistedName = designatedName;
+        unlistedPath = designated;
+    }
 }
 
 void TQ_PresetMenu::scanPresetFolder (juce::PopupMenu& menu, juce::File folder)
 {
     // A folder met a second time (through a link) shows as an empty sub-menu, which the
-    // popup shows disabled, as it shows a folder that cannot be read.
+    // popup shows disabled, as it shows a folder that cannot be read. The tick goes to the
+    // designated preset's file.
     MenuBuilder builder (menu, [this] (juce::PopupMenu& target, const juce::String& fileName, const juce::String& path)
     {
         const auto name = nameWithoutExtension (fileName);
-        target.addItem (itemCounter + 1, name, true, itemCounter == presetIndex);
+        target.addItem (itemCounter + 1, name, true, tickedPath.isNotEmpty() && path == tickedPath);
         recordPreset (name, path);
     });
 
@@ -140,7 +168,16 @@ void TQ_PresetMenu::showPopup()
                              .withStandardItemHeight (standardItemHeight)
                              .withPreferredPopupDirection (juce::PopupMenu::Options::PopupDirection::downwards);
 
-    createPresetPopup().showMenuAsync (options, juce::ModalCallbackFunction::forComponent (presetMenuResult, this));
+    auto popup = createPresetPopup();
+    juce::Component::SafePointer<TQ_PresetMenu> safeThis (this);
+
+    // An item's id counts into the lists of the scan that built this popup; should anything
+    // scan again while it is open, the result could name another file and is dropped.
+    popup.showMenuAsync (options, [safeThis, scan = scanCount] (int result)
+    {
+        if (safeThis != nullptr)
+            presetMenuResult (safeThis->scanCount == scan || result <= 0 ? result : 0, safeThis.getComponent());
+    });
 }
 
 void TQ_PresetMenu::presetMenuResult (int result, TQ_PresetMenu* menuBox)
@@ -170,7 +207,28 @@ void TQ_PresetMenu::showUnlisted (const juce::String& name)
 {
     presetIndex = noEntry;
     unlistedName = name;
+    unlistedPath = {};
     setText (name, juce::dontSendNotification);
+}
+
+void TQ_PresetMenu::showPreset (const juce::File& file, const juce::String& name, bool isModified)
+{
+    const auto path = file == juce::File() ? juce::String() : file.getFullPathName();
+    const auto entry = path.isEmpty() ? -1 : presetPaths.indexOf (path);
+
+    if (entry >= 0)
+    {
+        presetIndex = entry;
+    }
+    else
+    {
+        presetIndex = noEntry;
+        unlistedName = name;
+        unlistedPath = path;
+    }
+
+    const auto shown = entry >= 0 ? getPresetName (entry) : name;
+    setText (shown + (isModified ? "*" : ""), juce::dontSendNotification);
 }
 
 juce::String TQ_PresetMenu::getPresetName (int index) const
@@ -180,6 +238,12 @@ juce::String TQ_PresetMenu::getPresetName (int index) const
 
 void TQ_PresetMenu::selectPreset (int index)
 {
+    if (onPresetChosen != nullptr)
+    {
+        onPresetChosen (index);
+        return;
+    }
+
     presetIndex = index;
     setText (getPresetName (index), juce::sendNotificationAsync);
 }

@@ -2,6 +2,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <functional>
+
 namespace orvanta
 {
 /** The preset box at the top of the editor. It shows the current preset's name (with a
@@ -15,10 +17,11 @@ namespace orvanta
 
     It keeps the full paths and the names of all preset files in menu order, as the last
     scan (every opening of the popup, every refresh) found them; item id k is entry k - 1 of
-    both lists. A preset that is in no entry (saved elsewhere, restored with a project) is
-    shown by its name with `presetIndex` at noEntry. The window reads `presetPaths`, `presetNames` and
-    `presetIndex`, writes `presetIndex`, and learns of a choice through the box's
-    asynchronous text-change notification (comboBoxChanged). The box holds no items. */
+    both lists. `presetIndex` designates the preset shown; a scan finds that preset again by
+    its path, so no position outlives a scan. A preset that is in no entry (saved elsewhere,
+    restored with a project, removed from outside) is shown by its name with `presetIndex` at
+    noEntry. The window shows the preset that plays through showPreset and learns of a
+    choice through onPresetChosen. The box holds no items. */
 class TQ_PresetMenu : public juce::ComboBox
 {
 public:
@@ -46,6 +49,10 @@ public:
         the box shows `name` (no notification, so nothing is loaded). */
     void showUnlisted (const juce::String& name);
 
+    /** Shows the preset of `file` (File() for none) called `name`: its entry when the lists
+        hold the file, else the name with no entry; "*" when `isModified`. No notification. */
+    void showPreset (const juce::File& file, const juce::String& name, bool isModified);
+
     /** Fills `menu` from `folder` (depth first, natural order) and records every preset file
         in the lists at the running index `itemCounter`. */
     void scanPresetFolder (juce::PopupMenu& menu, juce::File folder);
@@ -62,9 +69,13 @@ public:
     /** Entry `index` of the names, or an empty text when it is outside the list. */
     juce::String getPresetName (int index) const;
 
-    /** Designates entry `index`: `presetIndex` and the shown text (asynchronous change
-        notification, which the window turns into loading that preset). */
+    /** The user chose entry `index`: it goes to onPresetChosen, which loads it. Without
+        one, the box designates the entry itself and shows its name (asynchronous change
+        notification). */
     void selectPreset (int index);
+
+    /** Told of every entry the user chooses, by its index in the lists as they stand. */
+    std::function<void (int index)> onPresetChosen;
 
     /** The entry that "previous" designates from `current` in a list of `count` entries:
         wraps from the first to the last, and an index past the end goes to the first.
@@ -84,12 +95,24 @@ public:
     juce::StringArray presetNames;
     juce::int32 maxColumns = 1;
 
-    /** The name shown while `presetIndex` is noEntry. */
+    /** The name shown while `presetIndex` is noEntry, and the preset's path where it has a
+        file (found again by every scan that lists it). */
     juce::String unlistedName;
+    juce::String unlistedPath;
 
 private:
-    /** The whole tree into `menu`, the lists replaced by what it holds. */
+    /** The whole tree into `menu`, the lists replaced by what it holds; the designated
+        preset is found again by its path. */
     void scanAll (juce::PopupMenu& menu);
+
+    /** The path of the preset designated now (an entry's, or the unlisted one's). */
+    juce::String designatedPath() const;
+
+    /** The path whose item a scan ticks: the designated preset's when the scan began. */
+    juce::String tickedPath;
+
+    /** Counts the scans, so a popup's result is taken only against the lists it showed. */
+    juce::uint32 scanCount = 0;
     void recordPreset (const juce::String& name, const juce::String& path);
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TQ_PresetMenu)

@@ -2,10 +2,8 @@
 
 #include "editor/MainMenuItems.h"
 #include "editor/WebLinks.h"
-#include "services/InitPreset.h"
 
-// The main menu behind the logo (links, about box, settings, editor sizes) and the loading
-// of the preset that the preset menu designates.
+// The main menu behind the logo (links, about box, settings, editor sizes).
 
 namespace mm = orvanta::mainmenu;
 
@@ -54,49 +52,6 @@ void TQ_Lunaport_Window::comboBoxChanged (juce::ComboBox* box)
         return;
     }
 
-    if (box == &presetMenu)
-    {
-        const auto index = presetMenu.presetIndex;
-
-        if ((float) index == processor.currentPresetIndex)
-            return;
-
-        const auto file = designatedPresetFile();
-
-        if (file != juce::File() && processor.loadPresetFile (file))
-        {
-            processor.currentPresetIndex = (float) index;
-            return;
-        }
-
-        // Nothing was loaded: the menu goes back to the preset that plays.
-        showLoadedPresetAgain();
-
-        if (file != juce::File())
-            tellPresetNotLoaded (file);
-    }
-}
-
-void TQ_Lunaport_Window::updatePresetNameLabel()
-{
-    const auto presetName = processor.getPresetName();
-    // No preset name: nothing but the start has set one, so the start preset is shown. (This
-    // holds whatever entry the last showing designated: the first showing of a fresh instance
-    // records the INIT preset's entry, or no entry, and its first tick shows it again.)
-    const bool showInit = presetName.isEmpty();
-
-    shownPresetName = showInit ? juce::String (orvanta::initpreset::presetName) : presetName;
-
-    // The entry loaded last, while it carries the name (another entry may carry it too), else
-    // the first entry of that name; a name in no entry is shown as it is.
-    const auto loaded = (int) processor.currentPresetIndex;
-    const bool loadedCarriesIt = juce::isPositiveAndBelow (loaded, presetMenu.presetPaths.size())
-                                 && presetMenu.getPresetName (loaded) == shownPresetName;
-
-    // Unlisted, the preset shows its own name: none for an instance that found no INIT preset,
-    // which then shows the box's "Default".
-    showPlayingPreset (loadedCarriesIt ? loaded : presetEntryNamed (shownPresetName), presetName);
-
-    if (! showInit)
-        presetMenu.setPresetModified (processor.pluginSettings->presetModified);
+    // The preset menu's text changes load nothing: a choice reaches the window through the
+    // menu's onPresetChosen (choosePresetEntry).
 }

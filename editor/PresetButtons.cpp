@@ -4,6 +4,7 @@
 #include "services/InitPreset.h"
 #include "services/PluginFolders.h"
 #include "services/ProductNames.h"
+#include "services/RegularFiles.h"
 #include "services/XmlFiles.h"
 
 // The header's preset actions (previous, next, save, delete, randomize, reset, HQ) and the
@@ -17,15 +18,7 @@ void TQ_Lunaport_Window::buttonClicked (juce::Button* button)
     if (button == presetButtons[wc::nextButton].get())    { nextPreset(); return; }
     if (button == presetButtons[wc::saveButton].get())    { savePreset(); return; }
 
-    if (button == presetButtons[wc::delButton].get())
-    {
-        // A preset in no entry of the menu has no file to delete.
-        if (const auto file = designatedPresetFile(); file != juce::File())
-            deletePreset (file);
-
-        return;
-    }
-
+    if (button == presetButtons[wc::delButton].get())    { deletePlayingPreset(); return; }
     if (button == presetButtons[wc::randButton].get())    { randomizeParameters(); return; }
     if (button == presetButtons[wc::resetButton].get())   { resetPreset(); return; }
 
@@ -55,83 +48,6 @@ void TQ_Lunaport_Window::buttonClicked (juce::Button* button)
 
     if (button == fullStereoButton.get())   { toggleSwitch (wc::routingToggles[0].parameter); return; }
     if (button == echoOnlyButton.get())     { toggleSwitch (wc::routingToggles[1].parameter); return; }
-}
-
-//==============================================================================
-void TQ_Lunaport_Window::selectPresetEntry (int index)
-{
-    presetMenu.selectPreset (index);
-}
-
-juce::File TQ_Lunaport_Window::designatedPresetFile() const
-{
-    // The list gives an empty path for an index outside it, and an empty path gives File().
-    return orvanta::folders::fileFromPath (presetMenu.presetPaths[presetMenu.presetIndex]);
-}
-
-int TQ_Lunaport_Window::presetEntryNamed (const juce::String& name) const
-{
-    const auto i = presetMenu.presetNames.indexOf (name);
-    return i >= 0 ? i : orvanta::TQ_PresetMenu::noEntry;
-}
-
-int TQ_Lunaport_Window::presetEntryOfFile (const juce::File& file) const
-{
-    const auto i = presetMenu.presetPaths.indexOf (file.getFullPathName());
-    return i >= 0 ? i : orvanta::TQ_PresetMenu::noEntry;
-}
-
-void TQ_Lunaport_Window::showPlayingPreset (int index, const juce::String& name)
-{
-    // The sound already is this preset's: the entry becomes the loaded one before the menu
-    // says so, so the menu's notification loads nothing over it.
-    if (juce::isPositiveAndBelow (index, presetMenu.presetPaths.size()))
-    {
-        processor.currentPresetIndex = (float) index;
-        presetMenu.selectPreset (index);
-    }
-    else
-    {
-        processor.currentPresetIndex = (float) orvanta::TQ_PresetMenu::noEntry;
-        presetMenu.showUnlisted (name);
-    }
-}
-
-void TQ_Lunaport_Window::showLoadedPresetAgain()
-{
-    const auto loaded = (int) processor.currentPresetIndex;
-
-    if (juce::isPositiveAndBelow (loaded, presetMenu.presetPaths.size()))
-        presetMenu.presetIndex = loaded;
-    else
-        showPlayingPreset (orvanta::TQ_PresetMenu::noEntry,
-                           loaded == orvanta::TQ_PresetMenu::noEntry ? presetMenu.unlistedName : processor.getPresetName());
-
-    presetMenu.setPresetModified (processor.pluginSettings->presetModified);
-}
-
-void TQ_Lunaport_Window::tellPresetNotLoaded (const juce::File& file)
-{
-    dialogs->showWarning ("Load Preset", file.getFullPathName() + " could not be loaded: it is missing, unreadable or no preset of "
-                                             + juce::String (orvanta::product::displayName) + ". The sound is unchanged.");
-}
-
-void TQ_Lunaport_Window::rescanPresetFolder()
-{
-    presetMenu.refreshPresetList (orvanta::folders::fileFromPath (processor.pluginSettings->presetsPath));
-}
-
-void TQ_Lunaport_Window::previousPreset()
-{
-    const auto k = orvanta::TQ_PresetMenu::previousPresetIndex (presetMenu.presetIndex, presetMenu.presetPaths.size());
-
-    if (k >= 0)
-        selectPresetEntry (k);
-}
-
-void TQ_Lunaport_Window::nextPreset()
-{
-    selectPresetEntry (orvanta::TQ_PresetMenu::nextPresetIndex (presetMenu.presetIndex, presetMenu.presetPaths.size()));
 }
 
 //==============================================================================
@@ -198,17 +114,25 @@ void TQ_Lunaport_Window::writePresetFile (juce::File file)
         return;
     }
 
+    // The file just written plays now: the menu shows its entry, never another of the same
+    // name, or its name with no entry when it lies outside the presets folder.
     settings.lastPresetSaveFile = file;
-    processor.setPresetName (name);
+    processor.setPlayingPresetFile (file);
     settings.presetModified = false;
     rescanPresetFolder();
-
-    // The entry of the file just written, never another of the same name; none when it lies
-    // outside the presets folder.
-    showPlayingPreset (presetEntryOfFile (file), name);
 }
 
 //==============================================================================
+void TQ_Lunaport_Window::deletePlayingPreset()
+{
+    // The file that plays, as the presets folder holds it now; a preset in no entry of the
+    // menu has no file to delete.
+    rescanPresetFolder();
+
+    if (const auto entry = playingEntry(); entry != orvanta::TQ_PresetMenu::noEntry)
+        deletePreset (entryFile (entry));
+}
+
 void TQ_Lunaport_Window::deletePreset (juce::File file)
 {
     if (file.getFileName().contains (orvanta::initpreset::presetName))
@@ -223,23 +147,33 @@ void TQ_Lunaport_Window::deletePreset (juce::File file)
                           "Do you want to permanently delete " + file.getFileNameWithoutExtension() + "?",
                           [safeThis, file] (bool confirmed)
                           {
-                              if (safeThis == nullptr || ! confirmed)
-                                  return;
-
-                              if (! file.deleteFile())
-                              {
-                                  safeThis->dialogs->showWarning ("Delete preset", file.getFullPathName() + " could not be deleted. The preset was not deleted.");
-                                  return;
-                              }
-
-                              safeThis->rescanPresetFolder();
-
-                              auto& menu = safeThis->presetMenu;
-                              const auto k = orvanta::TQ_PresetMenu::previousPresetIndex (menu.presetIndex, menu.presetPaths.size());
-
-                              if (k >= 0)
-                                  safeThis->selectPresetEntry (k);
+                              if (safeThis != nullptr && confirmed)
+                                  safeThis->deleteConfirmed (file);
                           });
+}
+
+void TQ_Lunaport_Window::deleteConfirmed (const juce::File& file)
+{
+    // The box does not block the window: answered after another preset came to play, the
+    // question was about a file that no longer plays, and nothing is deleted.
+    if (playingPreset().file != file)
+        return;
+
+    rescanPresetFolder();
+    const auto entry = presetMenu.presetPaths.indexOf (file.getFullPathName());
+
+    if (entry < 0)
+        return;
+
+    if (! file.deleteFile())
+    {
+        dialogs->showWarning ("Delete preset", file.getFullPathName() + " could not be deleted. The preset was not deleted.");
+        return;
+    }
+
+    // The sound stays the deleted preset's until the previous one that loads takes over.
+    rescanPresetFolder();
+    stepThroughPresets (entry, true);
 }
 
 //==============================================================================
@@ -261,32 +195,44 @@ void TQ_Lunaport_Window::randomizeParameters()
 
 void TQ_Lunaport_Window::resetPreset()
 {
-    // The file is the one designated when the user asked: the box does not block the
-    // window, so the menu may designate another entry by the time it is answered. A preset
-    // in no entry of the menu has no file to go back to.
-    const auto file = designatedPresetFile();
+    // The file that plays, as the presets folder holds it now; a preset in no entry of the
+    // menu has no file to go back to.
+    rescanPresetFolder();
+    const auto entry = playingEntry();
 
-    if (file == juce::File())
+    if (entry == orvanta::TQ_PresetMenu::noEntry)
+    {
+        // Its file has gone since it was loaded or saved: there is nothing to go back to.
+        if (const auto gone = playingPreset().file; gone != juce::File() && ! orvanta::regularfiles::isRegularFile (gone))
+            tellPresetsNotLoaded ({ gone }, false);
+
         return;
+    }
 
+    const auto file = entryFile (entry);
     juce::Component::SafePointer<TQ_Lunaport_Window> safeThis (this);
 
     dialogs->askOkCancel (orvanta::resetbox::unscramble (orvanta::resetbox::title),
                           orvanta::resetbox::unscramble (orvanta::resetbox::question),
                           [safeThis, file] (bool confirmed)
                           {
-                              if (safeThis == nullptr || ! confirmed)
-                                  return;
-
-                              // Only a file that loaded leaves the sound as saved.
-                              if (! safeThis->processor.loadPresetFile (file))
-                              {
-                                  safeThis->tellPresetNotLoaded (file);
-                                  return;
-                              }
-
-                              safeThis->markPresetModified (false);
+                              if (safeThis != nullptr && confirmed)
+                                  safeThis->resetConfirmed (file);
                           });
+}
+
+void TQ_Lunaport_Window::resetConfirmed (const juce::File& file)
+{
+    // The box does not block the window: answered after another preset came to play, the
+    // reset would throw away that preset's changes, so nothing happens.
+    if (playingPreset().file != file)
+        return;
+
+    // Only a file that loaded leaves the sound as saved and clears the mark.
+    if (! processor.playPresetFile (file))
+        tellPresetsNotLoaded ({ file }, false);
+
+    showPlayingPreset();
 }
 
 //==============================================================================

@@ -55,7 +55,8 @@ public:
     /** Shows the processor's current preset in the preset menu (no loading). */
     void updatePresetNameLabel();
 
-    /** Refuses the INIT preset, else asks and, on OK, deletes the file and steps back. */
+    /** Refuses the INIT preset, else asks and, on OK, deletes the file, if it still plays,
+        and steps back to the previous preset that loads. */
     void deletePreset (juce::File file);
 
     /** The parameter bound to a knob, or null for any other slider. */
@@ -96,6 +97,8 @@ public:
     bool newsCopied = false;
     bool readStateSaved = false;
     juce::String shownPresetName;
+    /** The playing preset's change count when the menu last showed it. */
+    juce::uint32 shownPresetChange = 0;
     juce::Random randomiser;
 
     juce::int32 bottomBarHeight = orvanta::layout::bottomBarHeight;
@@ -143,40 +146,50 @@ private:
     void placeImageButtons();
     void placeBottomBar();
 
-    // Button actions (PresetButtons.cpp).
-    void selectPresetEntry (int index);
+    // The preset that plays and its choice (PresetChoice.cpp).
 
-    /** The file of the entry the preset menu designates, or File() when the index is outside
-        the list or the path is not absolute. */
-    juce::File designatedPresetFile() const;
+    /** The preset that plays; one restored by its name alone is first looked up in the
+        lists (the one entry of that name, else none). */
+    LunaportAudioProcessor::PlayingPreset playingPreset();
 
-    /** The first entry whose name is `name`, or noEntry when no entry has it. */
-    int presetEntryNamed (const juce::String& name) const;
+    /** The entry of the file that plays in the lists as they stand, or noEntry. */
+    int playingEntry();
 
-    /** The entry whose path is the file's, or noEntry. */
-    int presetEntryOfFile (const juce::File& file) const;
+    /** The file of entry `index`, or File() when the index is outside the lists or the path
+        is not absolute. */
+    juce::File entryFile (int index) const;
 
-    /** Makes the menu show the preset that plays now, without loading anything: entry
-        `index` when there is one, else `name` with no entry. */
-    void showPlayingPreset (int index, const juce::String& name);
+    /** Makes the menu show the preset that plays, with its modified mark (no loading). */
+    void showPlayingPreset();
 
-    /** After a choice that loaded nothing: the menu shows the loaded preset again, with
-        the modified mark as it was. */
-    void showLoadedPresetAgain();
-
-    /** Tells the user that a preset file was not loaded. */
-    void tellPresetNotLoaded (const juce::File& file);
-
-    /** Scans the presets folder of the settings again into the preset menu's lists. */
+    /** Scans the presets folder of the settings again and shows the preset that plays. */
     void rescanPresetFolder();
 
+    /** After a change of the playing preset made elsewhere (a host restore): shows it. */
+    void followPlayingPreset();
+
+    /** The user chose entry `index` of the lists: loads it unless it is the one that plays. */
+    void choosePresetEntry (int index);
+
+    /** From entry `from` (or noEntry), loads the next entry in the direction whose file
+        loads, passing over those that do not and naming them in one message; stops at the
+        entry that plays. */
+    void stepThroughPresets (int from, bool backwards);
+
+    /** Tells the user which preset files were not loaded, and whether another one was. */
+    void tellPresetsNotLoaded (const juce::Array<juce::File>& files, bool anotherLoaded);
+
+    // Button actions (PresetButtons.cpp).
     void previousPreset();
     void nextPreset();
     void savePreset();
     void savePresetAs (const juce::File& chosen);
     void writePresetFile (juce::File file);
+    void deletePlayingPreset();
+    void deleteConfirmed (const juce::File& file);
     void randomizeParameters();
     void resetPreset();
+    void resetConfirmed (const juce::File& file);
     void chooseDelayProgram (int program);
     void toggleSwitch (int parameterIndex);
     void markPresetModified (bool modified);

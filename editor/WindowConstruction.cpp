@@ -173,8 +173,7 @@ void TQ_Lunaport_Window::buildPresetMenu()
     presetMenu.setColour (juce::ComboBox::arrowColourId, juce::Colour (0xffececec));
     presetMenu.setColour (juce::ComboBox::textColourId, textColour);
     presetMenu.setTextWhenNothingSelected ("Default");
-    presetMenu.presetIndex = 0;
-    presetMenu.setText (presetMenu.getPresetName (0), juce::sendNotificationAsync);
+    presetMenu.onPresetChosen = [this] (int index) { choosePresetEntry (index); };
 
     updatePresetNameLabel();
 }

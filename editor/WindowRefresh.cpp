@@ -24,6 +24,8 @@ void TQ_Lunaport_Window::refreshWindow()
         presetNamePending = false;
     }
 
+    followPlayingPreset();
+
     synchroniseLocks();
     refreshNewsfeed();
 

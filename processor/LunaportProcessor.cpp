@@ -27,8 +27,6 @@ LunaportAudioProcessor::LunaportAudioProcessor()
     loadPluginSettings (*pluginSettings);
     loadInitPreset();
 
-    currentPresetIndex = 0.0f;
-
     startNewsfeed();
 }
 
@@ -88,18 +86,6 @@ bool LunaportAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts)
         return false;
 
     return true;
-}
-
-juce::String LunaportAudioProcessor::getPresetName() const
-{
-    const juce::SpinLock::ScopedLockType lock (presetNameLock);
-    return presetName;
-}
-
-void LunaportAudioProcessor::setPresetName (const juce::String& newName)
-{
-    const juce::SpinLock::ScopedLockType lock (presetNameLock);
-    presetName = newName;
 }
 
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()

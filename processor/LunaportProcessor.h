@@ -73,16 +73,46 @@ public:
     bool loadPresetFile (const juce::File& file);
     int getVersionComponent (int which) const;
 
-    /** The current preset name. Written and read on the message thread and by the host's
-        state calls, so it is handed over under a small lock of its own. */
+    //==============================================================================
+    // The preset that plays (PlayingPreset.cpp). Written and read on the message thread and
+    // by the host's state calls, so it is handed over under a small lock of its own.
+
+    /** `file` is the preset file the sound was last loaded from or saved to, kept for the
+        instance's whole life; File() when it came from no file. A document applied on its own
+        (a host restore) leaves only its name: `byName` then says that the one entry of the
+        preset menu carrying that name is still to be looked for. `change` counts every change,
+        so the editor sees those it did not make. */
+    struct PlayingPreset
+    {
+        juce::String name;
+        juce::File file;
+        bool byName = false;
+        juce::uint32 change = 0;
+    };
+
+    PlayingPreset getPlayingPreset() const;
+    juce::uint32 getPlayingPresetChange() const noexcept { return playingChange.load (std::memory_order_acquire); }
+
+    /** Applies a preset file and makes it the preset that plays, under its file's name and
+        without the modified mark; false, with nothing changed, when it does not load. */
+    bool playPresetFile (const juce::File& file);
+
+    /** The preset file just written holds the sound: it plays now, under its file's name. */
+    void setPlayingPresetFile (const juce::File& file);
+
+    /** Settles a preset known by its name alone: `file` is the one entry of that name, or
+        File() when there is none or more than one. Taken only while the preset that plays is
+        still that one. */
+    void settlePresetByName (const juce::String& name, const juce::File& file);
+
     juce::String getPresetName() const;
+    /** A preset known by its name alone, as a document applied on its own carries it. */
     void setPresetName (const juce::String& newName);
 
     //==============================================================================
     /** The settings record (folders, GUI size, options); filled by the constructor. */
     std::unique_ptr<PluginSettings> pluginSettings;
 
-    float currentPresetIndex = 0.0f;
     std::atomic<bool> awaitingFirstPrepare { true };
     std::atomic<bool> restoredBeforeFirstPrepare { false };
     /** Set by the first block (processed or bypassed) that holds at least one sample; read by
@@ -163,8 +193,11 @@ private:
     void processChunk (juce::AudioBuffer<float>& buffer, int start, int numSamples);
     int preparedBlockSize = 0;
 
-    juce::String presetName;
-    mutable juce::SpinLock presetNameLock;
+    void changePlayingPreset (const juce::String& name, const juce::File& file, bool byName);
+
+    PlayingPreset playing;
+    mutable juce::SpinLock playingLock;
+    std::atomic<juce::uint32> playingChange { 0 };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LunaportAudioProcessor)
 };

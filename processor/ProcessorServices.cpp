@@ -14,7 +14,7 @@ void LunaportAudioProcessor::loadInitPreset()
         return;
 
     pluginSettings->initPresetFile = initFile;
-    loadPresetFile (initFile);
+    playPresetFile (initFile);
 }
 
 void LunaportAudioProcessor::startNewsfeed()

@@ -292,6 +292,54 @@ TEST_F (PresetMenuTest, ChosenItemDesignatesItsEntryAndNotifiesOnce)
     box.removeListener (&watcher);
 }
 
+// The designated preset is a file, not a position: every scan finds it again by its path, so
+// presets added or removed before it never move the tick or the designation to another file.
+TEST_F (PresetMenuTest, AScanFindsTheDesignatedPresetAgainByItsPath)
+{
+    makeExampleTree();
+    box.refreshPresetList (root);
+    const auto pad = root.getChildFile ("10 Pad.orp");
+    box.showPreset (pad, "10 Pad", true);
+    EXPECT_EQ (box.presetIndex, 1);
+    EXPECT_EQ (box.getText(), "10 Pad*");
+
+    const auto ticked = [this]
+    {
+        const auto entries = entriesOf (box.createPresetPopup());
+        for (const auto& e : entries)
+            if (e.ticked)
+                return e.text;
+        return juce::String ("(none)");
+    };
+
+    add ("1 Keys.orp");
+    EXPECT_EQ (ticked(), "10 Pad");
+    EXPECT_EQ (box.presetIndex, 2);
+
+    pad.deleteFile();
+    EXPECT_EQ (ticked(), "(none)");
+    EXPECT_EQ (box.presetIndex, TQ_PresetMenu::noEntry);
+    EXPECT_EQ (box.getText(), "10 Pad*") << "shown by its name";
+
+    add ("10 Pad.orp");
+    EXPECT_EQ (ticked(), "10 Pad") << "the same file again";
+    EXPECT_EQ (box.presetIndex, 2);
+
+    box.showPreset (juce::File(), "Project", false);
+    EXPECT_EQ (box.presetIndex, TQ_PresetMenu::noEntry);
+    EXPECT_EQ (box.getText(), "Project");
+    EXPECT_EQ (ticked(), "(none)");
+
+    // A choice goes to the listener, by its index in the lists as they stand; the box itself
+    // designates nothing.
+    int chosen = -9;
+    box.onPresetChosen = [&chosen] (int index) { chosen = index; };
+    TQ_PresetMenu::presetMenuResult (3, &box);
+    EXPECT_EQ (chosen, 2);
+    EXPECT_EQ (box.presetIndex, TQ_PresetMenu::noEntry);
+    box.onPresetChosen = nullptr;
+}
+
 TEST_F (PresetMenuTest, PreviousAndNextWrapAroundTheList)
 {
     struct Case
@@ -557,10 +605,10 @@ TEST_F (PresetMenuTest, ThousandsOfNestedFoldersAreListedInFull)
     ASSERT_TRUE (testsupport::makeNestedFolders (testsupport::pathBytes (root), depth));
 
     juce::PopupMenu menu;
-    box.presetIndex = 0;
     testsupport::finishWithin (std::chrono::seconds (10), "scanning 2,000 nested folders", [&]
     {
         box.refreshPresetList (root);
+        box.presetIndex = 0;
         menu = box.createPresetPopup();
     });
 

@@ -130,6 +130,7 @@ TEST_F (EditorDisplayTest, TheSystemBoxesRefuseAskAndAnswer)
 {
     const auto init = writePreset (presetFile ("Factory/00 - INIT"), "00 - INIT");
     const auto other = writePreset (presetFile ("Factory/Other"), "Other", { { ParamIndex::kFBK, 0.2f } });
+    ASSERT_TRUE (processor->playPresetFile (init));   // as at the start of an instance
     openOnDesktop();
     auto& w = window();
 

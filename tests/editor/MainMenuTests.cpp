@@ -74,14 +74,14 @@ TEST_F (EditorTest, ChoosingAPresetLoadsItOnlyWhenAnotherEntryIsChosen)
     pump();
     auto& menu = window().presetMenu;
     ASSERT_EQ (menu.presetNames, juce::StringArray ({ "A Bright", "B Dark" }));
-    ASSERT_EQ (processor->currentPresetIndex, 0.0f);
+    ASSERT_EQ (processor->getPlayingPreset().file, presetFile ("Factory/A Bright")) << "the one entry of the restored name";
 
     // The popup's choice of entry 2 (B Dark).
     orvanta::TQ_PresetMenu::presetMenuResult (2, &menu);
     pump();
     EXPECT_FLOAT_EQ (param (ParamIndex::kFBK).getValue(), 0.1f);
     EXPECT_FLOAT_EQ (param (ParamIndex::kHFCUT).getValue(), 0.2f);
-    EXPECT_EQ (processor->currentPresetIndex, 1.0f);
+    EXPECT_EQ (processor->getPlayingPreset().file, presetFile ("Factory/B Dark"));
     EXPECT_EQ (processor->getPresetName(), "B Dark");
 
     // Choosing the loaded entry again, with the preset modified, loads nothing and keeps the mark.
@@ -109,7 +109,7 @@ TEST_F (EditorTest, APresetThatCannotBeLoadedChangesNothingAndTheLoadedEntryStay
     window().presetMenu.selectPreset (1);
     pump();
     EXPECT_FLOAT_EQ (param (ParamIndex::kFBK).getValue(), 0.3f);
-    EXPECT_EQ (processor->currentPresetIndex, 0.0f);
+    EXPECT_EQ (processor->getPlayingPreset().file, presetFile ("A"));
     EXPECT_EQ (window().presetMenu.presetIndex, 0);
     EXPECT_EQ (window().presetMenu.getText(), "A");
     EXPECT_EQ (dialogs->count ("warning"), 1);
@@ -122,17 +122,18 @@ TEST_F (EditorTest, OpeningTheEditorShowsTheCurrentPresetWithoutLoadingIt)
     writePreset (presetFile ("Factory/04 - INIT"), "04 - INIT", { { ParamIndex::kFBK, 0.9f } });
     writePreset (presetFile ("User/00 - INIT"), "00 - INIT", { { ParamIndex::kFBK, 0.9f } });
 
-    // No preset name and no preset loaded yet: INIT is shown (entry 4 here), nothing is loaded.
-    // (The processor is older than half a second, so no first-tick rule runs again.)
+    // No preset loaded at the start (the presets folder had no INIT preset then): no entry is
+    // designated, though one is called "00 - INIT" now, and nothing is loaded; the box shows
+    // "Default". (The processor is older than half a second, so no first-tick rule runs again.)
     processor->constructionTimeMs -= 600;
     param (ParamIndex::kFBK).setValueNotifyingHost (0.25f);
     openEditor();
     pump();
     auto& menu = window().presetMenu;
     ASSERT_EQ (menu.presetNames[4], "00 - INIT");
-    EXPECT_EQ (menu.getText(), "00 - INIT");
-    EXPECT_EQ (menu.presetIndex, 4);
-    EXPECT_EQ (processor->currentPresetIndex, 4.0f);
+    EXPECT_EQ (menu.getText(), "");
+    EXPECT_EQ (menu.presetIndex, orvanta::TQ_PresetMenu::noEntry);
+    EXPECT_EQ (processor->getPlayingPreset().file, juce::File());
     EXPECT_FLOAT_EQ (param (ParamIndex::kFBK).getValue(), 0.25f);
     closeEditor();
 
@@ -144,11 +145,11 @@ TEST_F (EditorTest, OpeningTheEditorShowsTheCurrentPresetWithoutLoadingIt)
     pump();
     EXPECT_EQ (window().presetMenu.getText(), "From Another Machine*");
     EXPECT_EQ (window().presetMenu.presetIndex, orvanta::TQ_PresetMenu::noEntry);
-    EXPECT_EQ (processor->currentPresetIndex, (float) orvanta::TQ_PresetMenu::noEntry);
+    EXPECT_EQ (processor->getPlayingPreset().file, juce::File());
     EXPECT_FLOAT_EQ (param (ParamIndex::kFBK).getValue(), 0.25f);
 
     window().presetMenu.selectPreset (1);
     pump();
     EXPECT_FLOAT_EQ (param (ParamIndex::kFBK).getValue(), 0.9f);
-    EXPECT_EQ (processor->currentPresetIndex, 1.0f);
+    EXPECT_EQ (processor->getPlayingPreset().file, presetFile ("Factory/02 Hall"));
 }

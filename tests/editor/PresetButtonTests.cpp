@@ -41,26 +41,28 @@ TEST_F (PresetActionTest, PreviousAndNextStepThroughTheListAndLoad)
 {
     openOnFivePresets (0);
 
+    // From the preset that plays (-1: a preset in no entry, such as one saved elsewhere).
     const struct { int button, from, to; } rows[] = {
-        { wc::prevButton, 0, 4 }, { wc::prevButton, 3, 2 }, { wc::prevButton, 7, 0 }, { wc::prevButton, 5, 4 },
-        { wc::nextButton, 4, 0 }, { wc::nextButton, 2, 3 }, { wc::nextButton, -1, 0 }, { wc::nextButton, -3, 4 },
+        { wc::prevButton, 0, 4 }, { wc::prevButton, 3, 2 }, { wc::prevButton, -1, 4 },
+        { wc::nextButton, 4, 0 }, { wc::nextButton, 2, 3 }, { wc::nextButton, -1, 0 },
     };
 
     for (const auto& row : rows)
     {
         SCOPED_TRACE (juce::String (row.button == wc::prevButton ? "previous from " : "next from ") + juce::String (row.from));
-        menu().presetIndex = row.from;
-        processor->currentPresetIndex = -10.0f;   // nothing loaded, so each step loads
+        const auto user = presetsFolder.getChildFile ("User");
+        processor->setPlayingPresetFile (row.from < 0 ? juce::File ("/elsewhere/Mine.orp")
+                                                       : user.getChildFile (menu().presetNames[row.from] + ".orp"));
+        processor->pluginSettings->presetModified = true;
 
         click (button (row.button));
 
         EXPECT_EQ (menu().presetIndex, row.to);
         EXPECT_EQ (menu().getText(), juce::String::charToString ((juce::juce_wchar) ('A' + row.to)));
-        EXPECT_EQ (processor->currentPresetIndex, (float) row.to);
+        EXPECT_EQ (processor->getPlayingPreset().file, user.getChildFile (menu().presetNames[row.to] + ".orp"));
         EXPECT_FLOAT_EQ (param (ParamIndex::kFBK).getValue(), 0.1f * (float) (row.to + 1));
+        EXPECT_FALSE (processor->pluginSettings->presetModified) << "the preset loaded is as saved";
     }
-
-    EXPECT_FALSE (processor->pluginSettings->presetModified) << "stepping leaves the mark alone";
 }
 
 TEST_F (PresetActionTest, PreviousAndNextWithAnEmptyListChangeNothing)
@@ -73,10 +75,10 @@ TEST_F (PresetActionTest, PreviousAndNextWithAnEmptyListChangeNothing)
     click (button (wc::prevButton));
     EXPECT_EQ (menu().presetIndex, orvanta::TQ_PresetMenu::noEntry);
 
-    // Next designates entry 0, which has no file: nothing is loaded or told.
+    // Nothing to step to: nothing is loaded or told.
     click (button (wc::nextButton));
     pump (50);
-    EXPECT_EQ (processor->currentPresetIndex, (float) orvanta::TQ_PresetMenu::noEntry);
+    EXPECT_EQ (processor->getPlayingPreset().file, juce::File());
     EXPECT_EQ (menu().getText(), "");
     EXPECT_EQ (dialogs->count ("warning"), 0);
 }
@@ -170,6 +172,7 @@ TEST_F (PresetActionTest, SaveAddsTheMissingExtensionAndAsksBeforeReplacing)
 TEST_F (PresetActionTest, TheInitPresetCannotBeDeleted)
 {
     const auto init = writePreset (presetFile ("Factory/00 - INIT"), "00 - INIT");
+    ASSERT_TRUE (processor->playPresetFile (init));   // as at the start of an instance
     openEditor();
     pump();
     ASSERT_EQ (menu().presetIndex, 0);
@@ -186,26 +189,26 @@ TEST_F (PresetActionTest, TheInitPresetCannotBeDeleted)
 
 TEST_F (PresetActionTest, DeleteAsksThenRemovesTheFileAndStepsBack)
 {
-    openOnFivePresets (0);
+    openOnFivePresets (3);
 
     click (button (wc::delButton));
     const auto* question = dialogs->last ("question");
     ASSERT_NE (question, nullptr);
     EXPECT_EQ (question->title, "Delete preset");
-    EXPECT_EQ (question->message, "Do you want to permanently delete A?");
+    EXPECT_EQ (question->message, "Do you want to permanently delete D?");
 
-    // The window stays usable while asked; the answer concerns the file asked about.
-    menu().presetIndex = 3;
     dialogs->answer (true);
     pump();
 
-    EXPECT_FALSE (presetFile ("User/A").exists());
-    EXPECT_EQ (menu().presetNames, juce::StringArray ({ "B", "C", "D", "E" }));
-    EXPECT_EQ (menu().presetIndex, 2) << "previous of entry 3";
+    EXPECT_FALSE (presetFile ("User/D").exists());
+    EXPECT_EQ (menu().presetNames, juce::StringArray ({ "A", "B", "C", "E" }));
+    EXPECT_EQ (menu().presetIndex, 2) << "the preset before D";
+    EXPECT_EQ (menu().getText(), "C");
+    EXPECT_FLOAT_EQ (param (ParamIndex::kFBK).getValue(), 0.3f);
 
     click (button (wc::delButton));
     dialogs->answer (false);
-    EXPECT_TRUE (presetFile ("User/D").existsAsFile());
+    EXPECT_TRUE (presetFile ("User/C").existsAsFile());
     EXPECT_EQ (menu().presetPaths.size(), 4);
 }
 
@@ -218,7 +221,7 @@ TEST_F (PresetActionTest, DeletingTheFirstOfFiveGoesToTheLastOfTheFourLeft)
 
     EXPECT_EQ (menu().presetIndex, 3);
     EXPECT_EQ (menu().getText(), "E");
-    EXPECT_EQ (processor->currentPresetIndex, 3.0f);
+    EXPECT_EQ (processor->getPlayingPreset().file, presetFile ("User/E"));
 }
 
 TEST_F (PresetActionTest, AnAnswerAfterTheWindowClosedIsDropped)

@@ -47,7 +47,7 @@ protected:
         ASSERT_GE (index, 0);
         orvanta::TQ_PresetMenu::presetMenuResult (index + 1, &menu());
         pump();
-        ASSERT_EQ (processor->currentPresetIndex, (float) index);
+        ASSERT_EQ (processor->getPlayingPreset().file.getFullPathName(), menu().presetPaths[index]);
 
         dragSlider (*window().filmStripKnobs[0], -30.0f);   // any knob: marks the preset modified
         param (ParamIndex::kLFCUT).setValueNotifyingHost (0.123f);
@@ -62,7 +62,7 @@ protected:
         std::vector<float> values;
         juce::String presetName, shownText;
         int presetIndex;
-        float currentPresetIndex;
+        juce::File playingFile;
         bool modified;
         juce::File lastSave;
     };
@@ -70,7 +70,7 @@ protected:
     Snapshot snapshot()
     {
         return { valuesOf (*processor), processor->getPresetName(), menu().getText(), menu().presetIndex,
-                 processor->currentPresetIndex, processor->pluginSettings->presetModified,
+                 processor->getPlayingPreset().file, processor->pluginSettings->presetModified,
                  processor->pluginSettings->lastPresetSaveFile };
     }
 
@@ -81,7 +81,7 @@ protected:
         EXPECT_EQ (after.presetName, before.presetName);
         EXPECT_EQ (after.shownText, before.shownText);
         EXPECT_EQ (after.presetIndex, before.presetIndex);
-        EXPECT_EQ (after.currentPresetIndex, before.currentPresetIndex);
+        EXPECT_EQ (after.playingFile, before.playingFile);
         EXPECT_EQ (after.modified, before.modified);
         EXPECT_EQ (after.lastSave, before.lastSave) << "the next Save starts where it did";
     }
@@ -164,7 +164,7 @@ TEST_F (PresetOutcomeTest, ASaveDesignatesTheSavedFileAndLoadsNothingOverIt)
         const auto entry = menu().presetPaths.indexOf (target.getFullPathName());
         ASSERT_GE (entry, 0);
         EXPECT_EQ (menu().presetIndex, entry);
-        EXPECT_EQ (processor->currentPresetIndex, (float) entry);
+        EXPECT_EQ (processor->getPlayingPreset().file, target);
         EXPECT_EQ (menu().getText(), c.name);
         EXPECT_EQ (processor->getPresetName(), c.name);
         EXPECT_FALSE (processor->pluginSettings->presetModified);
@@ -207,7 +207,7 @@ TEST_F (PresetOutcomeTest, AFileOutsideTheMenuIsShownByNameWithNoEntry)
     EXPECT_TRUE (target.existsAsFile());
     EXPECT_EQ (menu().getText(), "Project Echo");
     EXPECT_EQ (menu().presetIndex, orvanta::TQ_PresetMenu::noEntry);
-    EXPECT_EQ (processor->currentPresetIndex, (float) orvanta::TQ_PresetMenu::noEntry);
+    EXPECT_EQ (processor->getPlayingPreset().file, target) << "the instance knows the file that plays";
     EXPECT_EQ (valuesOf (*processor), soundBefore) << "entry 1 is not loaded over it";
     EXPECT_EQ (processor->pluginSettings->lastPresetSaveFile, target);
 
@@ -242,10 +242,13 @@ TEST_F (PresetOutcomeTest, APresetThatDoesNotLoadLeavesTheMenuOnTheLoadedOneAndS
     ASSERT_NE (warning, nullptr);
     EXPECT_TRUE (warning->message.contains (beta.getFullPathName())) << warning->message;
 
-    // Stepping onto it fails the same way; the step after it moves on from the loaded entry.
+    // Next passes over it to the next preset that loads, and names it.
     click (*window().presetButtons[wc::nextButton]);
-    expectUnchanged (before);
+    EXPECT_EQ (menu().getText(), "A");
+    EXPECT_FLOAT_EQ (param (ParamIndex::kFBK).getValue(), 0.4f);
     EXPECT_EQ (dialogs->count ("warning"), 2);
+    EXPECT_TRUE (dialogs->last ("warning")->message.contains (beta.getFullPathName()));
+    EXPECT_TRUE (dialogs->last ("warning")->message.contains ("passed over"));
 }
 
 TEST_F (PresetOutcomeTest, APresetNameInNoEntryIsShownAsItIsAndNothingActsOnAFile)
@@ -264,7 +267,7 @@ TEST_F (PresetOutcomeTest, APresetNameInNoEntryIsShownAsItIsAndNothingActsOnAFil
     auto& menu = window().presetMenu;
     EXPECT_EQ (menu.getText(), "Verse Delay (project)*");
     EXPECT_EQ (menu.presetIndex, orvanta::TQ_PresetMenu::noEntry);
-    EXPECT_EQ (processor->currentPresetIndex, (float) orvanta::TQ_PresetMenu::noEntry);
+    EXPECT_EQ (processor->getPlayingPreset().file, juce::File());
     EXPECT_FLOAT_EQ (param (ParamIndex::kFBK).getValue(), 0.15f);
 
     // Reset and Delete have no file to act on.
@@ -292,10 +295,11 @@ TEST_F (PresetOutcomeTest, DeleteAndResetThatFindNoFileChangeNothingAndSaySo)
         bool reset;                    // else Delete
         std::function<void (const juce::File&)> spoil;
         const char* told;              // in the warning
+        bool asks;                     // a question comes first
     } cases[] = {
-        { "delete in a folder that cannot be written", false, nullptr, "not deleted" },
-        { "reset to a missing file", true, [] (const juce::File& f) { f.deleteFile(); }, "could not be loaded" },
-        { "reset to a file that is no preset", true, [] (const juce::File& f) { f.replaceWithText ("<Other/>"); }, "could not be loaded" },
+        { "delete in a folder that cannot be written", false, nullptr, "not deleted", true },
+        { "reset to a missing file", true, [] (const juce::File& f) { f.deleteFile(); }, "could not be loaded", false },
+        { "reset to a file that is no preset", true, [] (const juce::File& f) { f.replaceWithText ("<Other/>"); }, "could not be loaded", true },
     };
 
     for (const auto& c : cases)
@@ -314,9 +318,12 @@ TEST_F (PresetOutcomeTest, DeleteAndResetThatFindNoFileChangeNothingAndSaySo)
                 GTEST_SKIP() << readOnly->whyNot();
         }
 
+        menu().createPresetPopup();   // the menu as the user sees it: a missing file has no entry
         const auto before = snapshot();
         click (*window().presetButtons[c.reset ? wc::resetButton : wc::delButton]);
-        dialogs->answer (true);
+        EXPECT_EQ (! dialogs->pendingAnswers.empty(), c.asks);
+        if (c.asks)
+            dialogs->answer (true);
         pump();
 
         expectUnchanged (before);

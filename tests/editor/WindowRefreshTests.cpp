@@ -158,7 +158,7 @@ TEST_F (RefreshTest, LocksReachTheProcessorAndUnlockAllClearsThemOneTickLater)
         EXPECT_EQ (table[(size_t) index].load(), 0) << index;
 }
 
-TEST_F (RefreshTest, TheFirstTickShowsThePresetNameOnce)
+TEST_F (RefreshTest, TheTicksShowThePresetAHostRestores)
 {
     writePreset (presetFile ("One"), "One");
     writePreset (presetFile ("Two"), "Two");
@@ -175,12 +175,14 @@ TEST_F (RefreshTest, TheFirstTickShowsThePresetNameOnce)
     pump();
     EXPECT_FALSE (w.presetNamePending);
     EXPECT_EQ (w.presetMenu.getText(), "Two");
-    EXPECT_EQ (processor->currentPresetIndex, 1.0f);
+    EXPECT_EQ (processor->getPlayingPreset().file, presetFile ("Two"));
 
+    // So does any later tick: the label never stays on a preset that no longer plays.
     processor->setPresetName ("One");
     w.refreshWindow();
     pump();
-    EXPECT_EQ (w.presetMenu.getText(), "Two") << "only the first tick";
+    EXPECT_EQ (w.presetMenu.getText(), "One");
+    EXPECT_EQ (processor->getPlayingPreset().file, presetFile ("One"));
     EXPECT_EQ (w.versionLabel.getText(), " - v1.4");
 }
 

@@ -78,7 +78,7 @@ TEST (ProcessorShell, StateAfterConstruction)
     EXPECT_EQ (processor.CurrentHeight.load(), 401);
     EXPECT_EQ (processor.hostTempo, 120);
     EXPECT_EQ (processor.hostSampleRate, 44100.0);
-    EXPECT_EQ (processor.currentPresetIndex, 0.0f);
+    EXPECT_EQ (processor.getPlayingPreset().file, juce::File()) << "no INIT preset in the test's data folder";
 
     for (const auto& lock : processor.ParameterLockTable)
         EXPECT_EQ (lock.load(), 0);

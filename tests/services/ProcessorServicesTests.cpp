@@ -98,7 +98,8 @@ TEST (ProcessorServices, InitPresetValuesReachTheParametersButNotTheLocks)
     EXPECT_EQ (processor.pluginSettings->initPresetFile, initFile);
     EXPECT_EQ (processor.getPresetName(), "00 - INIT");
     EXPECT_FLOAT_EQ (processor.floatParameters[ParamIndex::kINLEV]->getValue(), expected);
-    EXPECT_EQ (processor.currentPresetIndex, 0.0f);
+    EXPECT_EQ (processor.getPlayingPreset().file, initFile) << "the INIT file plays";
+    EXPECT_FALSE (processor.getPlayingPreset().byName);
 
     for (const auto& lock : processor.ParameterLockTable)
         EXPECT_EQ (lock.load(), 0);
