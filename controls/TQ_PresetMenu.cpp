@@ -101,18 +101,23 @@ void TQ_PresetMenu::scanAll (juce::PopupMenu& menu)
     ++scanCount;
     scanPresetFolder (menu, presetsFolder);
 
-    const auto found = designated.isEmpty() ? -1 : presetPaths.indexOf (designated);
+    designate (designated, designatedName);
+}
 
-    if (found >= 0)
+int TQ_PresetMenu::designate (const juce::String& path, const juce::String& name)
+{
+    const auto entry = path.isEmpty() ? -1 : presetPaths.indexOf (path);
+
+    if (entry >= 0)
     {
-        presetIndex = found;
+        presetIndex = entry;
+        return entry;
     }
-    else
-    {
-        presetIndex = noEntry;
-        unlistedName = designatedName;
-        unlistedPath = designated;
-    }
+
+    presetIndex = noEntry;
+    unlistedName = name;
+    unlistedPath = path;
+    return noEntry;
 }
 
 void TQ_PresetMenu::scanPresetFolder (juce::PopupMenu& menu, juce::File folder)
@@ -213,20 +218,7 @@ void TQ_PresetMenu::showUnlisted (const juce::String& name)
 
 void TQ_PresetMenu::showPreset (const juce::File& file, const juce::String& name, bool isModified)
 {
-    const auto path = file == juce::File() ? juce::String() : file.getFullPathName();
-    const auto entry = path.isEmpty() ? -1 : presetPaths.indexOf (path);
-
-    if (entry >= 0)
-    {
-        presetIndex = entry;
-    }
-    else
-    {
-        presetIndex = noEntry;
-        unlistedName = name;
-        unlistedPath = path;
-    }
-
+    const auto entry = designate (file == juce::File() ? juce::String() : file.getFullPathName(), name);
     const auto shown = entry >= 0 ? getPresetName (entry) : name;
     setText (shown + (isModified ? "*" : ""), juce::dontSendNotification);
 }

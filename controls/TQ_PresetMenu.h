@@ -105,6 +105,10 @@ private:
         preset is found again by its path. */
     void scanAll (juce::PopupMenu& menu);
 
+    /** Designates the preset of `path` called `name`: its entry when the lists hold the
+        path, else no entry (the name shown instead); returns the entry or noEntry. */
+    int designate (const juce::String& path, const juce::String& name);
+
     /** The path of the preset designated now (an entry's, or the unlisted one's). */
     juce::String designatedPath() const;
 

@@ -203,6 +203,14 @@ inline void pump (int ms = 20)
     testsupport::runMessageLoopFor (ms);
 }
 
+/** Clicks a button the way a mouse click ends: the button's own click path, then the
+    messages it posts. */
+inline void click (juce::Button& button)
+{
+    button.triggerClick();
+    pump();
+}
+
 using testsupport::mouseEvent;
 using testsupport::RealtimeModifiers;
 

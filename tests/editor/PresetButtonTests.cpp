@@ -6,17 +6,6 @@
 using namespace editortest;
 namespace wc = orvanta::windowcontrols;
 
-namespace
-{
-/** Clicks a button the way a mouse click ends: the button's own click path, then the
-    messages it posts. */
-void click (juce::Button& button)
-{
-    button.triggerClick();
-    pump();
-}
-} // namespace
-
 class PresetActionTest : public EditorTest
 {
 protected:

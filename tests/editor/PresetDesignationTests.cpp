@@ -17,15 +17,6 @@
 using namespace editortest;
 namespace wc = orvanta::windowcontrols;
 
-namespace
-{
-void click (juce::Button& button)
-{
-    button.triggerClick();
-    pump();
-}
-} // namespace
-
 class PresetDesignationTest : public EditorTest
 {
 protected:
@@ -93,6 +84,15 @@ protected:
 
     void press (int which) { click (*window().presetButtons[(size_t) which]); }
 
+    /** Starts the next case afresh: a new processor, presets folder and dialogs. */
+    void restart()
+    {
+        TearDown();
+        dialogs = std::make_shared<DialogLog>();
+        markers.clear();
+        SetUp();
+    }
+
     /** The question the last press opened, or an empty text when none is open. */
     juce::String openQuestion() const
     {
@@ -149,10 +149,7 @@ TEST_F (PresetDesignationTest, ARescanNeverMovesTheActionsToAnotherFile)
         EXPECT_FALSE (presetFile ("User/C").exists());
         EXPECT_EQ (presetsFolder.findChildFiles (juce::File::findFiles, true, "*.orp").size(), others) << "only C was deleted";
 
-        TearDown();
-        dialogs = std::make_shared<DialogLog>();
-        markers.clear();
-        SetUp();
+        restart();
     }
 }
 
@@ -183,9 +180,7 @@ TEST_F (PresetDesignationTest, AReopenedEditorOrProjectNeverTakesAFileByAName)
         EXPECT_NE (param (ParamIndex::kINLEV).getValue(), 0.5f) << "the saved sound stays";
     }
 
-    TearDown();
-    dialogs = std::make_shared<DialogLog>();
-    SetUp();
+    restart();
 
     {
         SCOPED_TRACE ("a project playing User/01 - Alpha beside Factory/01 - Alpha, reopened, Reset");
@@ -212,9 +207,7 @@ TEST_F (PresetDesignationTest, AReopenedEditorOrProjectNeverTakesAFileByAName)
         EXPECT_EQ (menu().presetPaths[menu().presetIndex], presetFile ("User/B").getFullPathName());
     }
 
-    TearDown();
-    dialogs = std::make_shared<DialogLog>();
-    SetUp();
+    restart();
 
     {
         SCOPED_TRACE ("a file renamed outside: Bar.orp stores the name Foo");
@@ -280,10 +273,7 @@ TEST_F (PresetDesignationTest, NextAndPreviousPassOverPresetsThatDoNotLoad)
             EXPECT_TRUE (dialogs->last ("warning")->message.contains (presetFile ("User/B").getFullPathName()));
         }
 
-        TearDown();
-        dialogs = std::make_shared<DialogLog>();
-        markers.clear();
-        SetUp();
+        restart();
     }
 
     // No other preset loads: the sound and the menu stay, and one message names them all.
@@ -332,10 +322,7 @@ TEST_F (PresetDesignationTest, AnEntryOfTheShownNameIsLoadedWhenChosen)
         EXPECT_FALSE (presetFile ("User/X").exists());
         EXPECT_TRUE (presetFile ("Factory/X").existsAsFile());
 
-        TearDown();
-        dialogs = std::make_shared<DialogLog>();
-        markers.clear();
-        SetUp();
+        restart();
     }
 }
 
@@ -388,10 +375,7 @@ TEST_F (PresetDesignationTest, AQuestionAnsweredAfterTheDesignationChangedDoesNo
         EXPECT_NE (param (ParamIndex::kINLEV).getValue(), 0.5f) << "B's changes are kept";
         EXPECT_TRUE (presetFile ("User/A").existsAsFile() && presetFile ("User/B").existsAsFile());
 
-        TearDown();
-        dialogs = std::make_shared<DialogLog>();
-        markers.clear();
-        SetUp();
+        restart();
     }
 }
 
@@ -562,10 +546,7 @@ TEST_F (PresetDesignationTest, RandomSequencesKeepTheLabelTrueAndLoseNoFile)
             }
         }
 
-        TearDown();
         outside.deleteRecursively();
-        dialogs = std::make_shared<DialogLog>();
-        markers.clear();
-        SetUp();
+        restart();
     }
 }

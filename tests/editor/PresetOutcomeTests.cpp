@@ -11,12 +11,6 @@ namespace wc = orvanta::windowcontrols;
 
 namespace
 {
-void click (juce::Button& button)
-{
-    button.triggerClick();
-    pump();
-}
-
 /** Every parameter's value, by index. */
 std::vector<float> valuesOf (LunaportAudioProcessor& processor)
 {
