@@ -126,6 +126,16 @@ public:
         names: tempoIndex, or a shorter division when the echo lines cannot hold that one at
         the host tempo (syncedEchoMs). */
     std::atomic<int> soundingTempoIndex { 0 };
+    /** What the Echo Time texts of any value need while Delay Sync is on, published together
+        by syncedEchoMs so that the message thread never reads the tempo or the lines: a beat's
+        length in ms at the host tempo, and the first (longest) division row the lines hold. */
+    struct SyncedEchoLimits
+    {
+        float beatMs;
+        int firstHeldRow;
+    };
+    std::atomic<SyncedEchoLimits> syncedEchoLimits { SyncedEchoLimits { 500.0f, 0 } };
+    static_assert (std::atomic<SyncedEchoLimits>::is_always_lock_free);
 
     juce::StringArray tempoDivisionNames;
     std::array<float, tempodivisions::count> tempoDivisionMultipliers = tempodivisions::multipliers;
@@ -147,7 +157,8 @@ public:
     /** Moves parameter values into the engine; switches HQ on every call. */
     void updateParameters();
     /** The synced echo time in ms at the host tempo for the division the knob selects, or for
-        the longest shorter one that the echo lines hold; sets soundingTempoIndex. */
+        the longest shorter one that the echo lines hold; sets soundingTempoIndex and
+        syncedEchoLimits. */
     float syncedEchoMs();
     /** Latency report, oversampling, gains, the POWER gate and the engine over a block
         of two channels. */
