@@ -361,6 +361,41 @@ TEST_F (ShownTextTest, EveryShownTextTypedBackShowsTheSameText)
     }
 }
 
+// The knob's typed-entry field takes only the characters the parameter says its typed text can
+// hold: whatever a parameter shows, less its unit, must be made of them, in every context (a
+// minus sign for the cut and gain texts, a division's name while synced).
+TEST_F (ShownTextTest, EveryShownTextLessItsUnitCanBeTyped)
+{
+    for (const auto& context : textContexts)
+    {
+        SCOPED_TRACE (context.name);
+        set (ParamIndex::kDEXT, context.delayExtension);
+        set (ParamIndex::kSYNC, context.sync);
+        atTempo (context.bpm);
+        juce::StringArray failures;
+
+        for (int index = 0; index < ParamIndex::count; ++index)
+        {
+            const auto& p = parameter (index);
+            const auto allowed = p.typedTextCharacters();
+            const auto unit = " " + static_cast<const juce::AudioProcessorParameterWithID&> (p).label;
+
+            for (int k = 0; k <= 100; ++k)
+            {
+                const auto text = p.getText ((float) k / 100.0f, 0).trimCharactersAtEnd (unit);
+
+                if (! text.containsOnly (allowed))
+                {
+                    failures.add (p.getParameterID() + ": '" + text + "' is not made of '" + allowed + "'");
+                    break;
+                }
+            }
+        }
+
+        EXPECT_TRUE (failures.isEmpty()) << failures.joinIntoString ("\n");
+    }
+}
+
 // Texts as people type them: the number with or without its unit, a sign where the texts
 // have one, a division's or a switch position's name.
 TEST_F (ShownTextTest, TypedTextsReadInTheUnitsShown)
