@@ -3,6 +3,7 @@
 #include "controls/FilmStrip.h"
 #include "controls/HelpBubble.h"
 #include "controls/LockMenu.h"
+#include "processor/TQ_NewFloatParameter.h"
 
 #include <cmath>
 
@@ -23,6 +24,20 @@ namespace
 
         return false;
     }
+
+    /** The characters the typed-entry field takes for the parameter as it is now: what the
+        product's own parameter says its typed text can hold (Echo Time takes division names
+        while Delay Sync is on); for any other parameter, digits, the point and a minus sign
+        where its texts can be negative. */
+    juce::String typedCharactersFor (const juce::AudioProcessorParameter* parameter)
+    {
+        if (const auto* own = dynamic_cast<const TQ_NewFloatParameter*> (parameter))
+            return own->typedTextCharacters();
+
+        return textsCanBeNegative (parameter) ? "-0123456789." : "0123456789.";
+    }
+
+    constexpr int typedTextMaxLength = 10;
 } // namespace
 
 //==============================================================================
@@ -54,9 +69,9 @@ FilmStripKnob::KnobPopupEditorComponent::KnobPopupEditorComponent (juce::Compone
     font = owner.getLookAndFeel().getSliderPopupFont (owner);
     setFont (font);
 
-    // Digits and the decimal point, and a minus sign where the parameter's texts can be
-    // negative; no unit; at most 10 characters.
-    setInputRestrictions (10, textsCanBeNegative (owner.getParameter()) ? "-0123456789." : "0123456789.");
+    // What the parameter's typed text can hold (set again whenever the field opens, as Delay
+    // Sync changes what Echo Time takes); no unit; at most 10 characters.
+    setInputRestrictions (typedTextMaxLength, typedCharactersFor (owner.getParameter()));
     setSelectAllWhenFocused (true);
     setJustification (juce::Justification::centred);
 
@@ -256,6 +271,7 @@ void FilmStripKnob::openTypedEntry()
         return;
 
     auto& editor = *valueEditor;
+    editor.setInputRestrictions (typedTextMaxLength, typedCharactersFor (parameter));
     editor.text = getTextFromValue (getValue());
     editor.setText (editor.text, true);
 

@@ -36,9 +36,10 @@ public:
         JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (KnobPopupDisplayComponent)
     };
 
-    /** The typed-entry field: digits, '.' and, where the parameter's texts can be negative,
-        '-', at most 10 characters; Return commits a changed text as one drag gesture, Escape
-        and focus loss close it unapplied. */
+    /** The typed-entry field: at most 10 characters of those the parameter's typed text can
+        hold when the field opens (digits, '.', a '-' where its texts can be negative, and
+        Echo Time's division names while Delay Sync is on); Return commits a changed text as
+        one drag gesture, Escape and focus loss close it unapplied. */
     class KnobPopupEditorComponent : public juce::TextEditor
     {
     public:

@@ -57,9 +57,10 @@ public:
     static constexpr const char* presetTag = "LunaportVX417_Preset";
     static constexpr const char* versionText = "1.4";
 
-    /** Where a document comes from. The host's restore before any audio has run is the one
-        that opens a project, and only it (or any document within the start window) may set
-        the window size, HQ and Broken Tap. */
+    /** Where a document comes from. The window size, HQ and Broken Tap belong to the project:
+        a document takes them within the start window (the INIT preset at construction), and a
+        host restore takes them whenever it comes while no audio has counted as played for the
+        user (audioHasRun). A preset file after the start window never does. */
     enum class DocumentSource
     {
         presetFile,
@@ -115,9 +116,16 @@ public:
 
     std::atomic<bool> awaitingFirstPrepare { true };
     std::atomic<bool> restoredBeforeFirstPrepare { false };
-    /** Set by the first block (processed or bypassed) that holds at least one sample; read by
-        the host's state thread. */
+    /** Audio has played for the user: set by the first block (processed or bypassed) with
+        samples after the instance's first host restore, or once the blocks before any host
+        restore add up to more than one second at the prepared rate: up to then, blocks are the
+        host setting the instance up (Ardour runs one through every new LV2 instance to measure
+        its latency and restores the project after it), not the user's audio. Written on the
+        audio thread, read by the host's state thread. */
     std::atomic<bool> audioHasRun { false };
+    /** A host restore has applied a document; set by the state thread, read by the audio
+        thread's counting of set-up blocks. */
+    std::atomic<bool> hostRestoreApplied { false };
 
     std::atomic<int> CurrentWidth { 1132 };
     std::atomic<int> CurrentHeight { 401 };
@@ -148,6 +156,16 @@ public:
         names: tempoIndex, or a shorter division when the echo lines cannot hold that one at
         the host tempo (syncedEchoMs). */
     std::atomic<int> soundingTempoIndex { 0 };
+    /** What the Echo Time texts of any value need while Delay Sync is on, published together
+        by syncedEchoMs so that the message thread never reads the tempo or the lines: a beat's
+        length in ms at the host tempo, and the first (longest) division row the lines hold. */
+    struct SyncedEchoLimits
+    {
+        float beatMs;
+        int firstHeldRow;
+    };
+    std::atomic<SyncedEchoLimits> syncedEchoLimits { SyncedEchoLimits { 500.0f, 0 } };
+    static_assert (std::atomic<SyncedEchoLimits>::is_always_lock_free);
 
     juce::StringArray tempoDivisionNames;
     std::array<float, tempodivisions::count> tempoDivisionMultipliers = tempodivisions::multipliers;
@@ -169,7 +187,8 @@ public:
     /** Moves parameter values into the engine; switches HQ on every call. */
     void updateParameters();
     /** The synced echo time in ms at the host tempo for the division the knob selects, or for
-        the longest shorter one that the echo lines hold; sets soundingTempoIndex. */
+        the longest shorter one that the echo lines hold; sets soundingTempoIndex and
+        syncedEchoLimits. */
     float syncedEchoMs();
     /** Latency report, oversampling, gains, the POWER gate and the engine over a block
         of two channels. */
@@ -192,6 +211,8 @@ private:
     void followHostTempo();
     void processChunk (juce::AudioBuffer<float>& buffer, int start, int numSamples);
     int preparedBlockSize = 0;
+    /** Samples of the blocks run before any host restore (audio thread only). */
+    juce::int64 setUpSamples = 0;
 
     void changePlayingPreset (const juce::String& name, const juce::File& file, bool byName);
 

@@ -1,5 +1,6 @@
 #include "processor/LunaportProcessor.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -113,13 +114,18 @@ float LunaportAudioProcessor::syncedEchoMs()
 {
     // A division longer than the echo lines hold would wrap round them and come back early
     // (at 120 bpm "8x", 16 s, after 1 s): the longest shorter division that they hold sounds
-    // instead, so the echoes stay on the beat. The rows fall in length; the last one, at most
-    // 5 s at 1 bpm, always fits a prepared engine.
+    // instead, so the echoes stay on the beat. The rows fall in length, so the lines hold every
+    // row from the first one they hold on; the last one, at most 5 s at 1 bpm, always fits a
+    // prepared engine.
     const float beatMs = (float) ((60.0 / (double) hostTempo) * 1000.0);
-    int row = juce::jlimit (0, tempodivisions::lastRow, tempoIndex.load (std::memory_order_relaxed));
-    while (row < tempodivisions::lastRow && ! engine.linesHoldEcho (beatMs * tempoDivisionMultipliers[(size_t) row]))
-        ++row;
+    int firstHeldRow = 0;
+    while (firstHeldRow < tempodivisions::lastRow
+           && ! engine.linesHoldEcho (beatMs * tempoDivisionMultipliers[(size_t) firstHeldRow]))
+        ++firstHeldRow;
 
+    syncedEchoLimits.store ({ beatMs, firstHeldRow }, std::memory_order_relaxed);
+
+    const int row = std::max (firstHeldRow, juce::jlimit (0, tempodivisions::lastRow, tempoIndex.load (std::memory_order_relaxed)));
     soundingTempoIndex.store (row, std::memory_order_relaxed);
     return beatMs * tempoDivisionMultipliers[(size_t) row];
 }

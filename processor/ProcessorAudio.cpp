@@ -58,9 +58,21 @@ void LunaportAudioProcessor::prepareToPlay (double sampleRate, int maximumExpect
 
 void LunaportAudioProcessor::noteAudioHasRun (int numSamples)
 {
-    // One relaxed load per block; the store happens once in the instance's life.
-    if (numSamples > 0 && ! audioHasRun.load (std::memory_order_relaxed))
-        audioHasRun.store (true, std::memory_order_release);
+    // One relaxed load per block once audio has counted; the store happens once in the
+    // instance's life. Until the host's first restore, blocks are the host setting the
+    // instance up, as long as they add up to at most one second.
+    if (numSamples <= 0 || audioHasRun.load (std::memory_order_relaxed))
+        return;
+
+    if (! hostRestoreApplied.load (std::memory_order_acquire))
+    {
+        setUpSamples += numSamples;
+
+        if ((double) setUpSamples <= hostSampleRate)
+            return;
+    }
+
+    audioHasRun.store (true, std::memory_order_release);
 }
 
 void LunaportAudioProcessor::releaseResources() {}

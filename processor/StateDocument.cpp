@@ -105,10 +105,15 @@ void LunaportAudioProcessor::restoreStateFromXml (const juce::XmlElement& elemen
 
     // The window size and the switches belong to the project, not to a preset. A document
     // applied at once after construction (the INIT preset, a quick host) takes them, and so
-    // does the host's restore before any audio has run, however late a busy host makes it
-    // while a project opens. Elapsed time alone would drop them on a loaded machine.
+    // does a host restore while no audio has played for the user, however late a busy host
+    // makes it while a project opens, and also after blocks the host ran only to set the
+    // instance up (audioHasRun). Elapsed time alone would drop them on a loaded machine.
     const auto msSinceConstruction = (juce::uint32) (juce::Time::getMillisecondCounter() - constructionTimeMs);
     const bool projectRestore = source == DocumentSource::hostState && ! audioHasRun.load (std::memory_order_acquire);
+
+    // From the first host restore on, every block with samples is the user's audio.
+    if (source == DocumentSource::hostState)
+        hostRestoreApplied.store (true, std::memory_order_release);
 
     if (! isSavingPreset.load() && (msSinceConstruction <= 199 || projectRestore))
     {

@@ -4,6 +4,7 @@
 #include "services/NumberText.h"
 #include "services/TextBytes.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -30,6 +31,42 @@ float oneDecimalNumber (const juce::String& text)
 {
     const double x = orvanta::numbertext::readDouble (text);
     return x == 0.0 && std::signbit (x) ? -0.025f : (float) x;
+}
+
+/** The division row that sounds for `row` while synced: the row itself, or the longest shorter
+    one the echo lines hold at the tempo in use (what the audio thread last published). */
+int soundingRowFor (const LunaportAudioProcessor& owner, int row)
+{
+    const auto firstHeld = owner.syncedEchoLimits.load (std::memory_order_relaxed).firstHeldRow;
+    return std::max (juce::jlimit (0, tempodivisions::lastRow, firstHeld), juce::jlimit (0, tempodivisions::lastRow, row));
+}
+
+/** The division row, among those the echo lines hold at the tempo in use, whose echo time is
+    nearest `ms`; of two equally near, the longer. No number counts as 0 ms. */
+int nearestSoundingRow (const LunaportAudioProcessor& owner, double ms)
+{
+    const auto limits = owner.syncedEchoLimits.load (std::memory_order_relaxed);
+    const auto target = std::isnan (ms) ? 0.0 : ms;
+    const auto distance = [&] (int row)
+    { return std::abs ((double) (limits.beatMs * owner.tempoDivisionMultipliers[(size_t) row]) - target); };
+
+    int best = soundingRowFor (owner, 0);
+    for (int row = best + 1; row <= tempodivisions::lastRow; ++row)
+        if (distance (row) < distance (best))
+            best = row;
+
+    return best;
+}
+
+/** `allowed` with every character of the names added, in lower and upper case. */
+juce::String withCharactersOf (juce::String allowed, const juce::StringArray& names)
+{
+    for (const auto& name : names)
+        for (const auto c : name.toLowerCase() + name.toUpperCase())
+            if (! allowed.containsChar (c))
+                allowed += juce::String::charToString (c);
+
+    return allowed;
 }
 
 /** 1 for the text of a switch's upper position, 0 for its lower one, nothing for any other. */
@@ -139,17 +176,12 @@ juce::String TQ_NewFloatParameter::getText (float v, int) const
 
         case TextRule::echoTime:
         {
+            // The text of v, not of the current value: hosts ask for the text of a value they
+            // are about to set. Synced, the division v sounds at the tempo in use.
             if (owner.syncActive.load (std::memory_order_relaxed))
-            {
-                const auto index = owner.soundingTempoIndex.load (std::memory_order_relaxed);
-                if ((unsigned) index >= (unsigned) owner.tempoDivisionNames.size())
-                    return {};
-                return owner.tempoDivisionNames[index];
-            }
+                return owner.tempoDivisionNames[soundingRowFor (owner, tempodivisions::rowForKnob (v))];
 
-            const auto* echoTime = owner.floatParameters[ParamIndex::kETIME];
-            const float ms = echoTime->plainFromNormalised (echoTime->getValue())
-                             * owner.delayExtension.load (std::memory_order_relaxed);
+            const float ms = p * owner.delayExtension.load (std::memory_order_relaxed);
             return juce::String (juce::roundToInt (ms)) + " ms";
         }
 
@@ -203,9 +235,15 @@ float TQ_NewFloatParameter::getValueForText (const juce::String& text) const
 
         case TextRule::echoTime:
         {
+            // Synced: a division's name, or a number of milliseconds, which selects the
+            // division nearest it among those that sound as themselves at the tempo in use.
             if (owner.syncActive.load (std::memory_order_relaxed))
+            {
                 if (const auto row = owner.tempoDivisionNames.indexOf (typed, true); row >= 0)
                     return tempodivisions::knobForRow (row);
+
+                return tempodivisions::knobForRow (nearestSoundingRow (owner, orvanta::numbertext::readDouble (typed)));
+            }
 
             // Milliseconds as shown: the echo time times the Delay Extension in use.
             const auto extension = (double) std::max (1.0f, owner.delayExtension.load (std::memory_order_relaxed));
@@ -218,6 +256,32 @@ float TQ_NewFloatParameter::getValueForText (const juce::String& text) const
 
     // A switch or program takes its name; any other text its leading number.
     return named ? *named : normalisedFromPlain ((float) orvanta::numbertext::readDouble (typed));
+}
+
+juce::String TQ_NewFloatParameter::typedTextCharacters() const
+{
+    const juce::String number = range.start < 0.0f ? "-0123456789." : "0123456789.";
+
+    switch (textRule)
+    {
+        case TextRule::onOff:      return withCharactersOf (number, { "On", "Off" });
+        case TextRule::reverbEcho: return withCharactersOf (number, { "Reverb", "Echo" });
+        case TextRule::upperLower: return withCharactersOf (number, { "Upper", "Lower" });
+        case TextRule::mixedDry:   return withCharactersOf (number, { "Mixed", "Dry" });
+        case TextRule::longMedium: return withCharactersOf (number, { "Long", "Medium" });
+        case TextRule::programName: return withCharactersOf (withCharactersOf (number, lowerProgramNames), upperProgramNames);
+
+        case TextRule::echoTime:
+            return owner.syncActive.load (std::memory_order_relaxed) ? withCharactersOf (number, owner.tempoDivisionNames)
+                                                                     : number;
+
+        case TextRule::cutCurve:
+        case TextRule::integer:
+        case TextRule::oneDecimal:
+            break;
+    }
+
+    return number;
 }
 
 const juce::StringArray& TQ_NewFloatParameter::programNamesShown() const

@@ -31,6 +31,12 @@ public:
     bool isDiscrete() const override;
     juce::String getText (float normalisedValue, int maximumStringLength) const override;
     float getValueForText (const juce::String& text) const override;
+
+    /** The characters a typed text of this parameter can hold as getValueForText reads it
+        now: digits and the point, a minus sign where the range holds negative numbers, and the
+        characters of the names it takes (Echo Time's divisions while Delay Sync is on, switch
+        positions, program names), in either case. */
+    juce::String typedTextCharacters() const;
     bool isMetaParameter() const override;
 
     bool supportsMonophonicModulation() override;

@@ -141,7 +141,10 @@ bool replaceFileWith (const juce::File& file, std::string_view bytes)
     if (fileName.empty())
         return false;
 
-    const Descriptor folder (::open (pathOf (file.getParentDirectory()).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    // The folder is opened only to name files in it (openat, renameat, unlinkat), which needs
+    // no permission to list it: a folder the user may write and enter but not read (another
+    // account's drop folder, mode 0733) takes files as it always did.
+    const Descriptor folder (::open (pathOf (file.getParentDirectory()).c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
 
     if (folder.fd < 0)
         return false;

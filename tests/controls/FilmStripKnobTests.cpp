@@ -366,6 +366,59 @@ TEST_F (FilmStripKnobTest, ReturnCommitsTheTypedValueAsOneGesture)
     }
 }
 
+// While Delay Sync is on, Echo Time's field takes a division's name as shown, in any case, and a
+// number of milliseconds selects the division nearest it that the echo lines hold at the tempo.
+// What the field takes follows Delay Sync as it is when the field opens.
+TEST_F (FilmStripKnobTest, WhileSyncedEchoTimeTakesDivisionNamesAndMilliseconds)
+{
+    proc.prepareToPlay (48000.0, 512);   // the host's tempo is 120 bpm
+    makeKnob (ParamIndex::kETIME);       // made while Delay Sync is off
+
+    const auto setSync = [this] (bool on)
+    {
+        param (ParamIndex::kSYNC)->setValue (on ? 1.0f : 0.0f);
+        proc.updateParameters();
+    };
+
+    const struct
+    {
+        bool synced;
+        const char* typed;
+        const char* field;   // what the field holds after typing
+        const char* shown;   // the knob's text of the value committed
+    } cases[] = {
+        { true, "1/8D", "1/8D", "1/8d" },
+        { true, "7X", "7X", "7x" },
+        { true, "1/16t", "1/16t", "1/16t" },
+        { true, "8x", "8x", "7x" },          // more than the lines hold: the longest that fits
+        { true, "250", "250", "1/8" },       // not "7x", the free knob's 250 ms
+        { true, "-1/4 ms", "1/4", "1/4" },
+        { false, "1/8d", "18", "18 ms" },
+        { true, "1/2T", "1/2T", "1/2t" },
+        { false, "250 ms", "250", "250 ms" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.typed) + (c.synced ? " synced" : " free"));
+        setSync (c.synced);
+        knob->setValue (0.55, juce::dontSendNotification);
+        recorder = {};
+
+        openField();
+        auto* field = knob->getValueEditor();
+        ASSERT_TRUE (field->isVisible());
+        field->selectAll();
+        field->insertTextAtCaret (c.typed);
+        EXPECT_EQ (field->getText(), juce::String (c.field));
+
+        field->keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
+        ASSERT_TRUE (pumpUntil ([&] { return ! field->isVisible(); }));
+        EXPECT_EQ (textOf (knob->getValue()), juce::String (c.shown));
+        EXPECT_EQ (recorder.events, (std::vector<std::string> { "start", "value", "end" }));
+    }
+}
+
 TEST_F (FilmStripKnobTest, UnchangedOrAbandonedEntryChangesNothing)
 {
     knob->setValue (1.0, juce::dontSendNotification);

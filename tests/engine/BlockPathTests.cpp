@@ -153,7 +153,8 @@ TEST (BlockPath, SyncedDivisionsBeyondTheLinesTakeTheLongestThatFits)
         const double ms = engine.delaySmoother.target / (engine.sampleRate * 0.001);
         EXPECT_NEAR (ms, c.expectedMs, c.expectedMs * 1e-6);
         EXPECT_LE (engine.delaySmoother.target, (float) engine.echoLines[0].length - 1.0f);
-        EXPECT_EQ (processor->floatParameters[kETIME]->getText (0.0f, 0), processor->tempoDivisionNames[c.soundingRow]);
+        const auto* echoTime = processor->floatParameters[kETIME];
+        EXPECT_EQ (echoTime->getText (echoTime->getValue(), 0), processor->tempoDivisionNames[c.soundingRow]);
     }
 }
 

@@ -198,7 +198,9 @@ TEST_P (HostTest, TwentyEightParametersWithNamesAndTexts)
     if (isVst3)
     {
         EXPECT_EQ (parameterNamed (*plugin, "HF Cut")->getText (0.5f, 100), "-6.0 dB");
-        EXPECT_EQ (parameterNamed (*plugin, "Echo Time")->getText (0.0f, 100), "100 ms");
+        // The text of the value asked for, not of the current one (100 ms).
+        EXPECT_EQ (parameterNamed (*plugin, "Echo Time")->getText (0.0f, 100), "0 ms");
+        EXPECT_EQ (parameterNamed (*plugin, "Echo Time")->getText (1.0f, 100), "255 ms");
     }
 }
 

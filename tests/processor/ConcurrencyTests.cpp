@@ -55,6 +55,7 @@ TEST (ProcessorConcurrency, AutomationStateAndAudioRunSideBySide)
     for (int i = 0; i < rounds; ++i)
     {
         EXPECT_FALSE (processor.floatParameters[ParamIndex::kETIME]->getText (0.5f, 32).isEmpty());
+        EXPECT_TRUE (std::isfinite (processor.floatParameters[ParamIndex::kETIME]->getValueForText ("250")));
         EXPECT_FALSE (processor.floatParameters[ParamIndex::kDELPROG]->getText (0.5f, 32).isEmpty());
         processor.setPresetName ("Preset " + juce::String (i));
         processor.loadPresetFile (preset);

@@ -169,25 +169,6 @@ TEST_F (ParameterTest, TypedTextIsLimitedToTheRange)
 
 }
 
-TEST_F (ParameterTest, EchoTimeTextFollowsTheProcessorNotTheArgument)
-{
-    auto& echoTime = parameter (ParamIndex::kETIME);
-    EXPECT_EQ (echoTime.getText (0.9f, 0), "100 ms");
-
-    echoTime.setValue (1.0f);
-    processor.delayExtension = 10.0f;
-    EXPECT_EQ (echoTime.getText (0.0f, 0), "2550 ms");
-
-    processor.syncActive = true;
-    const std::pair<int, const char*> synced[] = { { 0, "32x" }, { 13, "1/1t" }, { 16, "1/4" }, { 26, "1/32t" }, { 27, "" }, { -1, "" } };
-
-    for (const auto& [row, name] : synced)
-    {
-        processor.soundingTempoIndex = row;
-        EXPECT_EQ (echoTime.getText (0.5f, 0), juce::String (name)) << "row " << row;
-    }
-}
-
 TEST_F (ParameterTest, ProgramNamesFollowTheProgramSwitch)
 {
     auto& programs = parameter (ParamIndex::kDELPROG);
@@ -294,6 +275,29 @@ protected:
 
     /** Types the text as a host or the knob's field hands it over. */
     void type (int index, const juce::String& text) { set (index, parameter (index).getValueForText (text)); }
+
+    /** Runs a block with the host at this tempo. */
+    void atTempo (double bpm)
+    {
+        playHead.bpm = bpm;
+        processor.setPlayHead (&playHead);
+        juce::AudioBuffer<float> block (2, 64);
+        block.clear();
+        juce::MidiBuffer midi;
+        processor.processBlock (block, midi);
+    }
+
+    struct FixedTempo final : juce::AudioPlayHead
+    {
+        double bpm = 120.0;
+
+        juce::Optional<PositionInfo> getPosition() const override
+        {
+            PositionInfo info;
+            info.setBpm (bpm);
+            return info;
+        }
+    } playHead;
 };
 
 struct TextContext
@@ -301,12 +305,15 @@ struct TextContext
     const char* name;
     float delayExtension;   // normalised: 0 is 1 x, 0.5 is 5.5 x
     float sync;
+    double bpm = 120.0;
 };
 
 const TextContext textContexts[] = {
     { "Delay Extension 1 x", 0.0f, 0.0f },
     { "Delay Extension 5.5 x", 0.5f, 0.0f },
     { "synced at 120 bpm", 0.5f, 1.0f },
+    { "synced at 60 bpm", 0.0f, 1.0f, 60.0 },
+    { "synced at 240 bpm", 0.0f, 1.0f, 240.0 },
 };
 } // namespace
 
@@ -321,6 +328,7 @@ TEST_F (ShownTextTest, EveryShownTextTypedBackShowsTheSameText)
         SCOPED_TRACE (context.name);
         set (ParamIndex::kDEXT, context.delayExtension);
         set (ParamIndex::kSYNC, context.sync);
+        atTempo (context.bpm);
         juce::StringArray failures;   // per parameter: how many positions, and the first
 
         for (int index = 0; index < ParamIndex::count; ++index)
@@ -331,11 +339,15 @@ TEST_F (ShownTextTest, EveryShownTextTypedBackShowsTheSameText)
 
             for (int k = 0; k <= positions; ++k)
             {
-                set (index, (float) k / (float) positions);
-                const auto text = shown (index);
+                const float v = (float) k / (float) positions;
+                const auto text = parameter (index).getText (v, 0);
+                set (index, v);
+                const auto current = shown (index);
                 type (index, text);
 
-                if (shown (index) != text && failed++ == 0)
+                if (current != text && failed++ == 0)
+                    first = "at " + juce::String (k) + ": the text of the value is '" + text + "', set it shows '" + current + "'";
+                else if (shown (index) != text && failed++ == 0)
                     first = "at " + juce::String (k) + ": '" + text + "' came back as '" + shown (index) + "'";
             }
 
@@ -343,6 +355,41 @@ TEST_F (ShownTextTest, EveryShownTextTypedBackShowsTheSameText)
                 failures.add (parameter (index).getParameterID() + ", " + juce::String (failed) + " positions, first " + first);
 
             set (index, before);
+        }
+
+        EXPECT_TRUE (failures.isEmpty()) << failures.joinIntoString ("\n");
+    }
+}
+
+// The knob's typed-entry field takes only the characters the parameter says its typed text can
+// hold: whatever a parameter shows, less its unit, must be made of them, in every context (a
+// minus sign for the cut and gain texts, a division's name while synced).
+TEST_F (ShownTextTest, EveryShownTextLessItsUnitCanBeTyped)
+{
+    for (const auto& context : textContexts)
+    {
+        SCOPED_TRACE (context.name);
+        set (ParamIndex::kDEXT, context.delayExtension);
+        set (ParamIndex::kSYNC, context.sync);
+        atTempo (context.bpm);
+        juce::StringArray failures;
+
+        for (int index = 0; index < ParamIndex::count; ++index)
+        {
+            const auto& p = parameter (index);
+            const auto allowed = p.typedTextCharacters();
+            const auto unit = " " + static_cast<const juce::AudioProcessorParameterWithID&> (p).label;
+
+            for (int k = 0; k <= 100; ++k)
+            {
+                const auto text = p.getText ((float) k / 100.0f, 0).trimCharactersAtEnd (unit);
+
+                if (! text.containsOnly (allowed))
+                {
+                    failures.add (p.getParameterID() + ": '" + text + "' is not made of '" + allowed + "'");
+                    break;
+                }
+            }
         }
 
         EXPECT_TRUE (failures.isEmpty()) << failures.joinIntoString ("\n");
@@ -361,6 +408,7 @@ TEST_F (ShownTextTest, TypedTextsReadInTheUnitsShown)
         int index;
         const char* typed;
         const char* expected;
+        double bpm = 120.0;
     };
 
     const Case cases[] = {
@@ -371,6 +419,17 @@ TEST_F (ShownTextTest, TypedTextsReadInTheUnitsShown)
         { "a division while synced", 0.0f, 1.0f, ParamIndex::kETIME, "1/4", "1/4" },
         { "a dotted division", 0.0f, 1.0f, ParamIndex::kETIME, " 1/8d ", "1/8d" },
         { "a division the lines cannot hold", 0.0f, 1.0f, ParamIndex::kETIME, "8X", "7x" },
+        { "a division in capitals", 0.0f, 1.0f, ParamIndex::kETIME, "1/8T", "1/8t" },
+        // While synced a number is milliseconds: the division nearest it of those that sound
+        // as themselves at the tempo (not "7x" of the free knob's 250 ms).
+        { "250 while synced at 120 bpm", 0.0f, 1.0f, ParamIndex::kETIME, "250", "1/8" },
+        { "250 ms while synced, Delay Extension ignored", 0.5f, 1.0f, ParamIndex::kETIME, "250 ms", "1/8" },
+        { "600 while synced: 1/2t (666 ms) is nearer than 1/4", 0.0f, 1.0f, ParamIndex::kETIME, "600", "1/2t" },
+        { "1/5 reads as 1 ms while synced", 0.0f, 1.0f, ParamIndex::kETIME, "1/5", "1/32t" },
+        { "more than the lines hold while synced", 0.0f, 1.0f, ParamIndex::kETIME, "100000", "7x" },
+        { "250 while synced at 60 bpm", 0.0f, 1.0f, ParamIndex::kETIME, "250", "1/16", 60.0 },
+        { "more than the lines hold at 60 bpm", 0.0f, 1.0f, ParamIndex::kETIME, "1e9", "3x", 60.0 },
+        { "a number while synced at 240 bpm", 0.0f, 1.0f, ParamIndex::kETIME, "7999", "8x", 240.0 },
         { "LF Cut as shown", 0.0f, 0.0f, ParamIndex::kLFCUT, "-6.0 dB", "-6.0 dB" },
         { "LF Cut, a bare number", 0.0f, 0.0f, ParamIndex::kLFCUT, "-5", "-5.0 dB" },
         { "HF Cut", 0.0f, 0.0f, ParamIndex::kHFCUT, "-5.0 dB", "-5.0 dB" },
@@ -392,8 +451,61 @@ TEST_F (ShownTextTest, TypedTextsReadInTheUnitsShown)
         SCOPED_TRACE (c.what);
         set (ParamIndex::kDEXT, c.delayExtension);
         set (ParamIndex::kSYNC, c.sync);
+        atTempo (c.bpm);
         type (c.index, c.typed);
         EXPECT_EQ (shown (c.index), juce::String (c.expected));
+    }
+}
+
+// Echo Time shows the text of the value asked for, not of its current one: hosts ask for the text
+// of a value they are about to set (VST3's text for a value, automation lanes). Free, its
+// milliseconds at the Delay Extension in use; synced, the division it sounds at the tempo.
+TEST_F (ShownTextTest, EchoTimeTextIsTheTextOfTheValueGiven)
+{
+    using tempodivisions::knobForRow;
+
+    const struct
+    {
+        float delayExtension;   // normalised: 0 is 1 x, 1 is 10 x
+        float sync;
+        double bpm;
+        float value;
+        const char* expected;
+    } cases[] = {
+        { 0.0f, 0.0f, 120.0, 0.0f, "0 ms" },
+        { 0.0f, 0.0f, 120.0, 0.2f, "51 ms" },
+        { 0.0f, 0.0f, 120.0, 100.0f / 255.0f, "100 ms" },
+        { 0.0f, 0.0f, 120.0, 1.0f, "255 ms" },
+        { 0.0f, 0.0f, 120.0, -3.0f, "0 ms" },
+        { 0.0f, 0.0f, 120.0, std::numeric_limits<float>::quiet_NaN(), "0 ms" },
+        { 1.0f, 0.0f, 120.0, 1.0f, "2550 ms" },
+        { 1.0f, 0.0f, 120.0, 100.0f / 255.0f, "1000 ms" },
+        { 0.5f, 0.0f, 120.0, 100.0f / 255.0f, "550 ms" },
+        { 0.0f, 1.0f, 120.0, knobForRow (16), "1/4" },
+        { 0.0f, 1.0f, 120.0, knobForRow (19), "1/8" },
+        { 0.0f, 1.0f, 120.0, knobForRow (13), "1/1t" },
+        { 0.0f, 1.0f, 120.0, 0.0f, "1/32t" },
+        { 0.0f, 1.0f, 120.0, knobForRow (3), "7x" },
+        { 0.0f, 1.0f, 120.0, knobForRow (2), "7x" },   // "8x" (16 s) is more than the lines hold
+        { 0.0f, 1.0f, 120.0, 1.0f, "7x" },             // "32x" (64 s) likewise
+        { 1.0f, 1.0f, 120.0, knobForRow (16), "1/4" },  // Delay Extension plays no part
+        { 0.0f, 1.0f, 60.0, 1.0f, "3x" },
+        { 0.0f, 1.0f, 60.0, knobForRow (6), "3x" },
+        { 0.0f, 1.0f, 60.0, knobForRow (16), "1/4" },
+        { 0.0f, 1.0f, 240.0, 1.0f, "8x" },
+        { 0.0f, 1.0f, 240.0, knobForRow (2), "8x" },
+    };
+
+    auto& echoTime = parameter (ParamIndex::kETIME);
+
+    for (const auto& c : cases)
+    {
+        set (ParamIndex::kDEXT, c.delayExtension);
+        set (ParamIndex::kSYNC, c.sync);
+        set (ParamIndex::kETIME, 0.55f);   // the current value shows "140 ms" or "1/2d"
+        atTempo (c.bpm);
+        EXPECT_EQ (echoTime.getText (c.value, 0), juce::String (c.expected))
+            << c.value << (c.sync > 0.5f ? " synced at " + juce::String (c.bpm) + " bpm" : juce::String (" free"));
     }
 }
 
@@ -416,7 +528,8 @@ TEST_F (ShownTextTest, TextsWithoutANumberOrANameReadAsZero)
     for (const auto& c : cases)
         EXPECT_FLOAT_EQ (parameter (c.index).getValueForText (c.text), c.expected) << c.text;
 
+    // Synced, no number is 0 ms: the shortest division.
     set (ParamIndex::kSYNC, 1.0f);
-    EXPECT_FLOAT_EQ (parameter (ParamIndex::kETIME).getValueForText ("1/5"), 1.0f / 255.0f);
+    EXPECT_FLOAT_EQ (parameter (ParamIndex::kETIME).getValueForText ("fast"), tempodivisions::knobForRow (tempodivisions::lastRow));
     EXPECT_FLOAT_EQ (parameter (ParamIndex::kIGAIN).getValueForText (illFormed), 0.5f);
 }

@@ -283,40 +283,69 @@ TEST_F (StateDocument, WindowSizeHQAndBrokenTapOnlyWithinTheStartWindow)
 // audio has run: that restore is the project's, and takes the window size and both switches.
 // Preset files never do outside the start window, and neither does a host restore once audio
 // has run.
+// The window size, HQ and Broken Tap come from the project's restore, whenever a busy host makes
+// it: before any block (VST3 hosts), or after the blocks a host runs only to set the instance up
+// (Ardour runs one block of 1024 samples through every new LV2 instance, then restores). Blocks
+// that count as the user's audio (any block after a first host restore, or more than a second of
+// them before one) end that, and a preset file after the start window never takes them.
 TEST_F (StateDocument, WindowSizeAndSwitchesComeFromTheProjectRestoreBeforeAnyAudio)
 {
     enum class Source { hostState, presetFile };
 
+    // What happens between the prepare and the document under test: a block of that many
+    // samples, or (earlierRestore) a host restore of the state the instance already holds.
+    constexpr int earlierRestore = -1;
+
     const struct
     {
         const char* what;
+        std::vector<int> before;
         Source source;
         juce::uint32 msAfterConstruction;
-        int samplesProcessed;
         bool taken;
     } cases[] = {
-        { "host state 300 ms late, before any block", Source::hostState, 300, -1, true },
-        { "host state 5 s late, before any block", Source::hostState, 5000, -1, true },
-        { "host state late, after an empty block only", Source::hostState, 300, 0, true },
-        { "host state late, after one block", Source::hostState, 300, 64, false },
-        { "host state at once, after one block", Source::hostState, 0, 64, true },
-        { "host state at once, before any block", Source::hostState, 0, -1, true },
-        { "preset file late, before any block", Source::presetFile, 300, -1, false },
-        { "preset file late, after one block", Source::presetFile, 300, 64, false },
+        { "host state 300 ms late, before any block", {}, Source::hostState, 300, true },
+        { "host state 5 s late, before any block", {}, Source::hostState, 5000, true },
+        { "host state late, after an empty block only", { 0 }, Source::hostState, 300, true },
+        { "host state late, after one block (Ardour's LV2 set-up)", { 1024 }, Source::hostState, 300, true },
+        { "host state 5 s late, after one small block", { 64 }, Source::hostState, 5000, true },
+        { "host state late, after exactly one second of blocks", { 24000, 23999, 1 }, Source::hostState, 300, true },
+        { "host state late, after one sample more than a second", { 24000, 24000, 1 }, Source::hostState, 300, false },
+        { "host state late, after 1.07 s of blocks", std::vector<int> (50, 1024), Source::hostState, 300, false },
+        { "host state at once, after one block", { 64 }, Source::hostState, 0, true },
+        { "host state at once, before any block", {}, Source::hostState, 0, true },
+        { "second host state, after a first one and a block", { earlierRestore, 64 }, Source::hostState, 300, false },
+        { "second host state, after a set-up block, a first one and a block", { 1024, earlierRestore, 64 }, Source::hostState, 300, false },
+        { "second host state, after a first one and empty blocks only", { earlierRestore, 0, 0 }, Source::hostState, 300, true },
+        { "second host state, directly after a first one", { 1024, earlierRestore }, Source::hostState, 300, true },
+        { "preset file late, before any block", {}, Source::presetFile, 300, false },
+        { "preset file late, after one block", { 64 }, Source::presetFile, 300, false },
+        { "preset file late, after a host state and a block", { earlierRestore, 64 }, Source::presetFile, 300, false },
+        { "preset file at once, after one block", { 64 }, Source::presetFile, 0, true },
     };
 
     const auto presetFile = juce::File::createTempFile (".orp");
+    const juce::String heldState = "<LunaportVX417_Preset presetName=\"Held\" CurrentWidth=\"1132\" CurrentHeight=\"401\""
+                                   " isHQ=\"0.0\" isTapBroken=\"1.0\"/>";
 
     for (const auto& c : cases)
     {
         LunaportAudioProcessor fresh;
-        fresh.prepareToPlay (48000.0, 256);
+        fresh.prepareToPlay (48000.0, 1024);
         fresh.floatParameters[ParamIndex::kHQ]->setValue (0.0f);
         fresh.floatParameters[ParamIndex::kBRKTAP]->setValue (1.0f);
+        fresh.constructionTimeMs = juce::Time::getMillisecondCounter() - 1000;
 
-        if (c.samplesProcessed >= 0)
+        for (const int step : c.before)
         {
-            juce::AudioBuffer<float> block (2, c.samplesProcessed);
+            if (step == earlierRestore)
+            {
+                const auto held = wrap (heldState);
+                fresh.setStateInformation (held.getData(), (int) held.getSize());
+                continue;
+            }
+
+            juce::AudioBuffer<float> block (2, step);
             block.clear();
             juce::MidiBuffer midi;
             fresh.processBlock (block, midi);
@@ -346,6 +375,33 @@ TEST_F (StateDocument, WindowSizeAndSwitchesComeFromTheProjectRestoreBeforeAnyAu
     }
 
     presetFile.deleteFile();
+}
+
+// Only a document counts as the host's first restore: a foreign blob or another document kind
+// leaves the blocks that follow as the host's set-up.
+TEST_F (StateDocument, OnlyAnAppliedHostStateEndsTheSetUp)
+{
+    const juce::String foreign[] = { "<SomeOtherPlugin CurrentWidth=\"10\"/>", "not xml at all" };
+
+    for (const auto& text : foreign)
+    {
+        LunaportAudioProcessor fresh;
+        fresh.prepareToPlay (48000.0, 1024);
+        fresh.constructionTimeMs = juce::Time::getMillisecondCounter() - 1000;
+
+        const auto blob = wrap (text);
+        fresh.setStateInformation (blob.getData(), (int) blob.getSize());
+
+        juce::AudioBuffer<float> block (2, 1024);
+        block.clear();
+        juce::MidiBuffer midi;
+        fresh.processBlock (block, midi);
+
+        const auto project = wrap ("<LunaportVX417_Preset presetName=\"Project\" CurrentWidth=\"1698\" isHQ=\"1.0\"/>");
+        fresh.setStateInformation (project.getData(), (int) project.getSize());
+        EXPECT_EQ (fresh.CurrentWidth.load(), 1698) << text;
+        EXPECT_EQ (valueOf (fresh, ParamIndex::kHQ), 1.0f) << text;
+    }
 }
 
 TEST_F (StateDocument, LockedParametersKeepTheirValues)
