@@ -210,10 +210,7 @@ void TQ_PresetMenu::setPresetModified (bool isModified)
 
 void TQ_PresetMenu::showUnlisted (const juce::String& name)
 {
-    presetIndex = noEntry;
-    unlistedName = name;
-    unlistedPath = {};
-    setText (name, juce::dontSendNotification);
+    showPreset ({}, name, false);
 }
 
 void TQ_PresetMenu::showPreset (const juce::File& file, const juce::String& name, bool isModified)

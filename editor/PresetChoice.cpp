@@ -18,15 +18,11 @@ LunaportAudioProcessor::PlayingPreset TQ_Lunaport_Window::playingPreset()
     // name is its file; with none, or with several, the instance knows no file.
     if (playing.byName)
     {
-        juce::File only;
-        int found = 0;
+        const auto& names = presetMenu.presetNames;
+        const auto first = names.indexOf (playing.name);
+        const bool onlyOne = first >= 0 && names.indexOf (playing.name, false, first + 1) < 0;
 
-        for (int i = 0; i < presetMenu.presetNames.size() && found < 2; ++i)
-            if (presetMenu.presetNames[i] == playing.name)
-                if (++found == 1)
-                    only = entryFile (i);
-
-        processor.settlePresetByName (playing.name, found == 1 ? only : juce::File());
+        processor.settlePresetByName (playing.name, onlyOne ? entryFile (first) : juce::File());
         playing = processor.getPlayingPreset();
     }
 
